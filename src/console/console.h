@@ -1,0 +1,31 @@
+// The console: the screen model together with the terminal that shows it.
+#pragma once
+
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace torvanix {
+
+// Why the program ended; kept for the record, nothing reads it back.
+enum class TerminationKind { Normal = 0, Break = 3 };
+
+struct Console {
+  Console(Terminal& terminalIn, Clock& clockIn, int width)
+      : screen(width), terminal(terminalIn), clock(clockIn) {}
+
+  Screen screen;
+  Terminal& terminal;
+  Clock& clock;
+  bool insertMode = false;  // the line editor's mode, kept across entries
+};
+
+// Hands the screen model to the terminal and sounds the bells written since the last flush.
+void FlushConsole(Console& console);
+
+// Brings the console into its starting state: a cleared screen, cursor hidden, homed.
+void OpenConsole(Console& console);
+
+// Ends the program: a new line, the cursor visible in its normal shape, exit status 0.
+[[noreturn]] void Terminate(Console& console, TerminationKind kind = TerminationKind::Normal);
+
+}  // namespace torvanix

@@ -1,0 +1,15 @@
+// The free-format decimal text of an Integer, Single or Double: bits in, text out.
+#pragma once
+
+#include "console/types.h"
+
+namespace torvanix {
+
+// Returns the text of an Integer: its sign position and its digits.
+String NumberText(Integer value);
+// Returns the text of a Single: sign position, at most 7 significant digits.
+String NumberText(Single value);
+// Returns the text of a Double: sign position, at most 16 significant digits.
+String NumberText(Double value);
+
+}  // namespace torvanix

@@ -1,0 +1,62 @@
+// The program's shared variables and the context every subroutine works in.
+#pragma once
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/types.h"
+
+namespace torvanix {
+
+struct FloatUnit;
+
+// A menu screen: its title, its items numbered from 1, and their count.
+// The item numbered count always leaves the menu.
+struct MenuTable {
+  String title;
+  std::vector<String> items;  // items[k - 1] is item k
+  Integer count = 0;
+};
+
+// Every program-wide variable, each starting as 0 or the empty String.
+struct ProgramState {
+  String KeyString;
+  Integer Choice = 0;
+  Integer LoopIndex = 0;
+
+  Single SingleA = 0;
+  Single SingleB = 0;
+  Single SingleResult = 0;
+  Double DoubleA = 0;
+  Double DoubleB = 0;
+  Double DoubleResult = 0;
+
+  Integer FailFlag = 0;
+  Double Tolerance = 0;
+  Double Temporary[2] = {0, 0};
+
+  Double RefLog10 = 0;
+  Double RefExp1 = 0;
+  Double RefPower = 0;
+  Double RefSin1 = 0;
+  Double RefCos1 = 0;
+  Double RefTan1 = 0;
+  Double RefAtn1 = 0;
+
+  MenuTable MainMenu;
+  MenuTable SimpleOpsMenu;
+  MenuTable TrigMenu;
+  MenuTable TranscMenu;
+};
+
+// One run of the program: its variables, its console and its floating-point unit.
+struct Program {
+  Program(Terminal& terminal, Clock& clock, const FloatUnit& unit, int width)
+      : console(terminal, clock, width), fpu(unit) {}
+
+  ProgramState vars;
+  Console console;
+  const FloatUnit& fpu;
+};
+
+}  // namespace torvanix

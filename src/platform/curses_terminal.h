@@ -1,0 +1,15 @@
+// The real terminal: the cell model drawn with ncurses, keys decoded to PC key texts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/terminal.h"
+
+namespace torvanix {
+
+// Takes over the controlling terminal; on failure returns null and says why in error.
+// width receives the screen width chosen for the run (80, or 40 on a narrow terminal).
+std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error);
+
+}  // namespace torvanix
