@@ -1,4 +1,4 @@
-// The console: the screen model together with the terminal that shows it.
+// The console: the screen model, the terminal that shows it, the clock and the arithmetic.
 #pragma once
 
 #include "console/screen.h"
@@ -9,13 +9,16 @@ namespace torvanix {
 // Why the program ended; kept for the record, nothing reads it back.
 enum class TerminationKind { Normal = 0, Break = 3 };
 
+struct FloatUnit;
+
 struct Console {
-  Console(Terminal& terminalIn, Clock& clockIn, int width)
-      : screen(width), terminal(terminalIn), clock(clockIn) {}
+  Console(Terminal& terminalIn, Clock& clockIn, const FloatUnit& unit, int width)
+      : screen(width), terminal(terminalIn), clock(clockIn), fpu(unit) {}
 
   Screen screen;
   Terminal& terminal;
   Clock& clock;
+  const FloatUnit& fpu;     // the arithmetic of every benchmark, check and typed number
   bool insertMode = false;  // the line editor's mode, kept across entries
 };
 

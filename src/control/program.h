@@ -8,8 +8,6 @@
 
 namespace torvanix {
 
-struct FloatUnit;
-
 // A menu screen: its title, its items numbered from 1, and their count.
 // The item numbered count always leaves the menu.
 struct MenuTable {
@@ -49,14 +47,13 @@ struct ProgramState {
   MenuTable TranscMenu;
 };
 
-// One run of the program: its variables, its console and its floating-point unit.
+// One run of the program: its variables and its console.
 struct Program {
   Program(Terminal& terminal, Clock& clock, const FloatUnit& unit, int width)
-      : console(terminal, clock, width), fpu(unit) {}
+      : console(terminal, clock, unit, width) {}
 
   ProgramState vars;
   Console console;
-  const FloatUnit& fpu;
 };
 
 }  // namespace torvanix
