@@ -169,7 +169,9 @@ Double FormValue(const NumberParts& parts, NumberType type, const FloatUnit& uni
     value = ApplyScale(value, parts.scale, unit);
   }
   // Step 4: a Double meant for a Single is rounded to it.
-  if (type == NumberType::SinglePrecision && !heldAsSingle) value = RoundToSingle(value);
+  if (type == NumberType::SinglePrecision && !heldAsSingle) {
+    value = static_cast<Double>(RoundToSingle(value));
+  }
   return value;
 }
 
