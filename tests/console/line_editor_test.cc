@@ -99,6 +99,8 @@ TEST(LineEditorTest, KeyScriptsEditTheEntryAndItsEcho) {
        3,
        5,
        18},
+      // The bell is kept in the entry and rings; its cell keeps what it showed.
+      {"Ctrl-G", 3, false, {"a", "\x07", "b"}, std::string{'a', '\x07', 'b'}, {"? a b"}, 3, 6, 0},
       {"Ctrl-PgDn enters code 1", 3, false, {"a", ScanKey(0x76)}, "a\x01", {"? a\x01"}, 3, 5, 0},
       {"Tab from column 65", 65, false, {kTab}, std::string(7, ' '), {}, 3, 72, 0},
       {"Tab from column 72", 72, false, {kTab}, std::string(8, ' '), {}, 3, 80, 0},
@@ -129,6 +131,21 @@ TEST(LineEditorTest, KeyScriptsEditTheEntryAndItsEcho) {
     EXPECT_FALSE(fixture.console.insertMode) << c.name << ": Enter leaves insert mode";
     EXPECT_FALSE(screen.state.cursorVisible) << c.name;
   }
+}
+
+TEST(LineEditorTest, FortyColumnRowsEndAtColumn40) {
+  ConsoleFixture fixture(40);
+  StartEntry(fixture, 3, 38, {"abcd", kLeft, kLeft});
+  EXPECT_THROW(EditLine(fixture.console), ScriptExhausted);
+  EXPECT_EQ(fixture.console.screen.RowText(4), "d" + std::string(39, ' '));
+  EXPECT_EQ(fixture.console.screen.state.row, 3);
+  EXPECT_EQ(fixture.console.screen.state.column, 40);
+
+  ConsoleFixture cleared(40);
+  StartEntry(cleared, 3, 38, {"abcd", kEsc, kEnter});
+  EXPECT_EQ(EditLine(cleared.console), "");
+  EXPECT_EQ(ScreenText(cleared.console.screen),
+            ExpectedScreen(40, 3, 38, false, {"03:" + std::string(35, ' ') + "? "}));
 }
 
 TEST(LineEditorTest, CursorIsShownOnlyWhileAKeyIsAwaitedInTheShapeOfTheMode) {
