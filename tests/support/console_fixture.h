@@ -1,0 +1,23 @@
+// A console on the scripted terminal, the fixed clock and the test arithmetic unit.
+#pragma once
+
+#include "console/console.h"
+#include "support/fake_terminal.h"
+#include "support/test_float_unit.h"
+
+namespace torvanix::testing {
+
+struct ConsoleFixture {
+  explicit ConsoleFixture(int width = 80) : console(terminal, clock, TestFloatUnit(), width) {}
+
+  // Writes text through PutChar from the cursor as it stands.
+  void Write(const std::string& text) {
+    for (char c : text) console.screen.PutChar(static_cast<unsigned char>(c));
+  }
+
+  FakeTerminal terminal;
+  FakeClock clock;
+  Console console;
+};
+
+}  // namespace torvanix::testing
