@@ -47,8 +47,8 @@ struct BigNumber {
 };
 
 // Rounds the 57-bit value whose lowest bit is the first bit below the 56-bit significand.
-// No power of ten falls exactly halfway: for k < 0 the divisor holds 5^-k, for k > 24 the
-// dropped bits of 5^k × 2^k start more than one place below the significand.
+// No power of ten falls exactly halfway, so halves need no rule: for k < 0 the quotient has 5^-k
+// in its denominator, and for k > 24 the significand is the odd 5^k over 2^s with s of 3 or more.
 constexpr std::uint64_t RoundHalfUp(std::uint64_t withGuardBit) {
   return (withGuardBit + 1) >> 1;
 }
@@ -125,7 +125,7 @@ const PowerOfTen& PowerOfTenEntry(int k) {
 int SmallestPowerOfTenAtLeast(int binaryPower) {
   // Step 1: floor(e × 1233 / 4096), 1233 / 4096 being just below log10 2, is never too large.
   int k = (binaryPower * 1233) >> 12;
-  if (k < kPowerOfTenFirst) k = kPowerOfTenFirst;  // -102 estimates as -31
+  if (k < kPowerOfTenFirst) k = kPowerOfTenFirst;  // -101 and -102 estimate as -31
   // Step 2: 10^k >= 2^e exactly when the binary exponent of 10^k is e or more.
   while (PowerOfTenEntry(k).binaryExponent < binaryPower) ++k;
   return k;

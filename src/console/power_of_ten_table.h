@@ -17,6 +17,9 @@ inline constexpr int kPowerOfTenLast = 56;
 // The tiny Doubles, subnormals included, scale by powers beyond the main table up to this one.
 inline constexpr int kTinyPowerOfTenLast = 341;
 
+// Both tables are computed at compile time with exact big-integer arithmetic (10^k itself, or
+// 2^(56 - c) divided by 10 -k times), and a test recomputes every entry with GMP rationals.
+
 // 10^k for k from -30 to 56, at index k + 30; exact for k from 0 to 24.
 extern const std::array<PowerOfTen, kPowerOfTenLast - kPowerOfTenFirst + 1> PowerOfTenTable;
 // 10^k for k from 57 to 341, at index k - 57, rounded the same way.
