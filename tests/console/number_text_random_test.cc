@@ -111,7 +111,7 @@ std::string ReadText(const std::string& text, const Layout& layout, ReadBack& ou
 class ExactCheck {
  public:
   ExactCheck() {
-    mpq_inits(exact_, shown_, difference_, bound_, nullptr);
+    mpq_inits(exact_, shown_, difference_, nullptr);
     mpz_init(digits_);
     powers_.resize(2 * kReach + 1);
     for (int k = -kReach; k <= kReach; ++k) {
@@ -123,7 +123,7 @@ class ExactCheck {
   }
   ~ExactCheck() {
     for (auto& power : powers_) mpq_clear(power.value);
-    mpq_clears(exact_, shown_, difference_, bound_, nullptr);
+    mpq_clears(exact_, shown_, difference_, nullptr);
     mpz_clear(digits_);
   }
   ExactCheck(const ExactCheck&) = delete;
@@ -162,7 +162,7 @@ class ExactCheck {
   };
   mpq_srcptr Power(int k) { return powers_[static_cast<std::size_t>(k + kReach)].value; }
 
-  mpq_t exact_, shown_, difference_, bound_;
+  mpq_t exact_, shown_, difference_;
   mpz_t digits_;
   std::vector<Power10> powers_;
 };
