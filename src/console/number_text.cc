@@ -18,12 +18,4 @@ String NumberText(Integer value) {
   return text;
 }
 
-// Placeholder until the two-stage conversion lands.
-String NumberText(Single value) {
-  return value < 0 ? "-0" : " 0";
-}
-String NumberText(Double value) {
-  return value < 0 ? "-0" : " 0";
-}
-
 }  // namespace torvanix

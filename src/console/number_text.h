@@ -9,7 +9,8 @@ namespace torvanix {
 String NumberText(Integer value);
 // Returns the text of a Single: sign position, at most 7 significant digits.
 String NumberText(Single value);
-// Returns the text of a Double: sign position, at most 16 significant digits.
+// Returns the text of a Double: sign position, at most 16 significant digits (15 where the
+// exponent needs three digits, which keeps every text within 22 characters).
 String NumberText(Double value);
 
 }  // namespace torvanix
