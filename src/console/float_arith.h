@@ -12,8 +12,8 @@ namespace float_steps {
 
 // Reset, load a, combine with b straight from memory (the instruction converts it exactly),
 // deliver: the whole operation is FNINIT, FLD, the arithmetic instruction and FSTP.
-template <typename T, Extended (*Combine)(Extended, T)>
-inline T CombineOnUnit(T a, T b) {
+template <typename T, Extended (*Combine)(Extended, const T&)>
+[[gnu::always_inline]] inline T CombineOnUnit(const T& a, const T& b) {
   x87::Reset();
   const Extended left = x87::Load(a);
   return Deliver<T>(Combine(left, b));
@@ -21,7 +21,7 @@ inline T CombineOnUnit(T a, T b) {
 
 // The square root; a negative x, -inf included, gives 0 and -0 keeps its sign.
 template <typename T>
-inline T SquareRootOnUnit(T x) {
+[[gnu::always_inline]] inline T SquareRootOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
   if (IsNegative(value)) return T{0};
@@ -43,54 +43,54 @@ inline constexpr std::array<Double, 11> kPowersOfTen = [] {
 }  // namespace float_steps
 
 // Returns a + b on the x87, rounded to Single.
-inline Single AddSingle(Single a, Single b) {
+[[gnu::always_inline]] inline Single AddSingle(const Single& a, const Single& b) {
   return float_steps::CombineOnUnit<Single, x87::Add>(a, b);
 }
 // Returns a - b on the x87, rounded to Single.
-inline Single SubtractSingle(Single a, Single b) {
+[[gnu::always_inline]] inline Single SubtractSingle(const Single& a, const Single& b) {
   return float_steps::CombineOnUnit<Single, x87::Subtract>(a, b);
 }
 // Returns a * b on the x87, rounded to Single.
-inline Single MultiplySingle(Single a, Single b) {
+[[gnu::always_inline]] inline Single MultiplySingle(const Single& a, const Single& b) {
   return float_steps::CombineOnUnit<Single, x87::Multiply>(a, b);
 }
 // Returns a / b on the x87, rounded to Single.
-inline Single DivideSingle(Single a, Single b) {
+[[gnu::always_inline]] inline Single DivideSingle(const Single& a, const Single& b) {
   return float_steps::CombineOnUnit<Single, x87::Divide>(a, b);
 }
 // Returns a + b on the x87, rounded to Double.
-inline Double AddDouble(Double a, Double b) {
+[[gnu::always_inline]] inline Double AddDouble(const Double& a, const Double& b) {
   return float_steps::CombineOnUnit<Double, x87::Add>(a, b);
 }
 // Returns a - b on the x87, rounded to Double.
-inline Double SubtractDouble(Double a, Double b) {
+[[gnu::always_inline]] inline Double SubtractDouble(const Double& a, const Double& b) {
   return float_steps::CombineOnUnit<Double, x87::Subtract>(a, b);
 }
 // Returns a * b on the x87, rounded to Double.
-inline Double MultiplyDouble(Double a, Double b) {
+[[gnu::always_inline]] inline Double MultiplyDouble(const Double& a, const Double& b) {
   return float_steps::CombineOnUnit<Double, x87::Multiply>(a, b);
 }
 // Returns a / b on the x87, rounded to Double.
-inline Double DivideDouble(Double a, Double b) {
+[[gnu::always_inline]] inline Double DivideDouble(const Double& a, const Double& b) {
   return float_steps::CombineOnUnit<Double, x87::Divide>(a, b);
 }
 
 // Returns the square root of x on the x87 rounded to Single; 0 for a negative x.
-inline Single SquareRootSingle(Single x) {
+[[gnu::always_inline]] inline Single SquareRootSingle(const Single& x) {
   return float_steps::SquareRootOnUnit(x);
 }
 // Returns the square root of x on the x87 rounded to Double; 0 for a negative x.
-inline Double SquareRootDouble(Double x) {
+[[gnu::always_inline]] inline Double SquareRootDouble(const Double& x) {
   return float_steps::SquareRootOnUnit(x);
 }
 
 // Returns value times 10 to the exponent (exponent > 0) or divided by 10 to the -exponent
 // (exponent < 0) in one Extended step, rounded to Double. Callers pass 1 <= |exponent| <= 10;
 // a larger magnitude is treated as 10 so the table is never overrun, and 0 multiplies by 1.
-inline Double ScaleByPowerOfTen(Double value, int exponent) {
+[[gnu::always_inline]] inline Double ScaleByPowerOfTen(const Double& value, int exponent) {
   const int magnitude =
       exponent < 0 ? (exponent < -10 ? 10 : -exponent) : (exponent > 10 ? 10 : exponent);
-  const Double power = float_steps::kPowersOfTen[static_cast<std::size_t>(magnitude)];
+  const Double& power = float_steps::kPowersOfTen[static_cast<std::size_t>(magnitude)];
   x87::Reset();
   const x87::Extended scaled = x87::Load(value);
   return float_steps::Deliver<Double>(exponent < 0 ? x87::Divide(scaled, power)

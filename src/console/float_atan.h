@@ -12,7 +12,7 @@ namespace float_steps {
 // atan x: x itself for a zero, Pi64 / 4 at |x| = 1, FPATAN(|x| over 1) below 1, and
 // Pi64 / 2 - FPATAN(1 over |x|) above 1 (Pi64 / 2 for an infinity); odd in x.
 template <typename T>
-inline T ArctangentOnUnit(T x) {
+[[gnu::always_inline]] inline T ArctangentOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
   if (x87::IsEqual(value, x87::LoadZero())) return x;
@@ -32,11 +32,11 @@ inline T ArctangentOnUnit(T x) {
 }  // namespace float_steps
 
 // Returns the arctangent of x on the x87 rounded to Single.
-inline Single ArctangentSingle(Single x) {
+[[gnu::always_inline]] inline Single ArctangentSingle(const Single& x) {
   return float_steps::ArctangentOnUnit(x);
 }
 // Returns the arctangent of x on the x87 rounded to Double.
-inline Double ArctangentDouble(Double x) {
+[[gnu::always_inline]] inline Double ArctangentDouble(const Double& x) {
   return float_steps::ArctangentOnUnit(x);
 }
 

@@ -11,7 +11,7 @@ namespace float_steps {
 // 2 to the t: F2XM1 on the fraction's magnitude, the reciprocal for a negative fraction,
 // FSCALE by the integer part. An infinite t leaves inf - inf in the fraction, whose magnitude
 // is the NaN with the sign bit clear, and that NaN runs through to the result.
-inline Extended TwoToThe(Extended t) {
+[[gnu::always_inline]] inline Extended TwoToThe(Extended t) {
   // Step 1: n = t rounded to nearest even; f = t - n is exact and within [-1/2, 1/2].
   const Extended n = x87::RoundToInteger(t);
   const Extended f = x87::Subtract(t, n);
@@ -25,7 +25,7 @@ inline Extended TwoToThe(Extended t) {
 
 // e to the x as 2 to the (x times Log2e64); no limit on x.
 template <typename T>
-inline T ExponentialOnUnit(T x) {
+[[gnu::always_inline]] inline T ExponentialOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
   return Deliver<T>(TwoToThe(x87::Multiply(value, x87::LoadLog2e())));
@@ -33,7 +33,7 @@ inline T ExponentialOnUnit(T x) {
 
 // ln x as LnTwo64 times log2 x in one step; 0 for a negative x, -inf for a zero.
 template <typename T>
-inline T NaturalLogOnUnit(T x) {
+[[gnu::always_inline]] inline T NaturalLogOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
   if (IsNegative(value)) return T{0};
@@ -45,19 +45,19 @@ inline T NaturalLogOnUnit(T x) {
 }  // namespace float_steps
 
 // Returns e to the x on the x87 rounded to Single; the NaN 7FC00000 for an infinite x.
-inline Single ExponentialSingle(Single x) {
+[[gnu::always_inline]] inline Single ExponentialSingle(const Single& x) {
   return float_steps::ExponentialOnUnit(x);
 }
 // Returns e to the x on the x87 rounded to Double; the NaN 7FF8000000000000 for an infinite x.
-inline Double ExponentialDouble(Double x) {
+[[gnu::always_inline]] inline Double ExponentialDouble(const Double& x) {
   return float_steps::ExponentialOnUnit(x);
 }
 // Returns ln x on the x87 rounded to Single; 0 below zero, -inf at zero.
-inline Single NaturalLogSingle(Single x) {
+[[gnu::always_inline]] inline Single NaturalLogSingle(const Single& x) {
   return float_steps::NaturalLogOnUnit(x);
 }
 // Returns ln x on the x87 rounded to Double; 0 below zero, -inf at zero.
-inline Double NaturalLogDouble(Double x) {
+[[gnu::always_inline]] inline Double NaturalLogDouble(const Double& x) {
   return float_steps::NaturalLogOnUnit(x);
 }
 

@@ -3,6 +3,7 @@
 // Each x87 operation resets the unit, loads its operands, settles its domain cases, computes
 // and rounds once more to its type, and every call does all of it: the wrappers are volatile
 // and the reset is a memory barrier, so repeated calls are neither merged nor hoisted.
+// Every step is forced inline so that even the long ones (sine, power) carry no call.
 #pragma once
 
 #include <cstring>

@@ -8,7 +8,7 @@ namespace torvanix {
 namespace float_steps {
 
 // True when the integer k is odd; an infinity or any k beyond 2 to the 64 counts as even.
-inline bool IsOddInteger(Extended k) {
+[[gnu::always_inline]] inline bool IsOddInteger(Extended k) {
   const Extended half = HalfOf(k);
   return !x87::IsEqual(x87::RoundToInteger(half), half);
 }
@@ -16,7 +16,7 @@ inline bool IsOddInteger(Extended k) {
 // x to the y. A zero base gives 1 for a zero exponent and 0 otherwise; a negative base needs
 // an integer exponent (else 0) and flips the sign of the result for an odd one.
 template <typename T>
-inline T PowerOnUnit(T base, T exponent) {
+[[gnu::always_inline]] inline T PowerOnUnit(const T& base, const T& exponent) {
   x87::Reset();
   Extended x = x87::Load(base);
   const Extended y = x87::Load(exponent);
@@ -38,11 +38,11 @@ inline T PowerOnUnit(T base, T exponent) {
 }  // namespace float_steps
 
 // Returns base to the exponent on the x87 rounded to Single.
-inline Single PowerSingle(Single base, Single exponent) {
+[[gnu::always_inline]] inline Single PowerSingle(const Single& base, const Single& exponent) {
   return float_steps::PowerOnUnit(base, exponent);
 }
 // Returns base to the exponent on the x87 rounded to Double.
-inline Double PowerDouble(Double base, Double exponent) {
+[[gnu::always_inline]] inline Double PowerDouble(const Double& base, const Double& exponent) {
   return float_steps::PowerOnUnit(base, exponent);
 }
 

@@ -13,11 +13,11 @@ using x87::Extended;
 template <typename T>
 T DefaultNaN();
 template <>
-inline Single DefaultNaN<Single>() {
+[[gnu::always_inline]] inline Single DefaultNaN<Single>() {
   return SingleFromBits(0xFFC00000);
 }
 template <>
-inline Double DefaultNaN<Double>() {
+[[gnu::always_inline]] inline Double DefaultNaN<Double>() {
   return DoubleFromBits(0xFFF8000000000000);
 }
 
@@ -27,22 +27,22 @@ inline constexpr Single kQuarter = 0.25F;  // 3E800000
 
 // Rounds the final Extended value to T, to nearest even (the unit's mode after the reset).
 template <typename T>
-inline T Deliver(Extended value) {
+[[gnu::always_inline]] inline T Deliver(Extended value) {
   T result;
   x87::Store(value, result);
   return result;
 }
 
 // Pi64 / 2 and Pi64 / 4: the same significand as Pi64, so both are exact.
-inline Extended HalfOf(Extended x) {
+[[gnu::always_inline]] inline Extended HalfOf(Extended x) {
   return x87::Multiply(x, kHalf);
 }
-inline Extended QuarterOf(Extended x) {
+[[gnu::always_inline]] inline Extended QuarterOf(Extended x) {
   return x87::Multiply(x, kQuarter);
 }
 
 // True when x lies below zero; -0 and NaNs are not below.
-inline bool IsNegative(Extended x) {
+[[gnu::always_inline]] inline bool IsNegative(Extended x) {
   return x87::IsAbove(x87::LoadZero(), x);
 }
 

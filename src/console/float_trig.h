@@ -17,7 +17,8 @@ struct TrigPair {
 };
 
 // Forms the pair for a from 0 to Pi64 / 2, halfPi and quarterPi being Pi64 / 2 and / 4.
-inline TrigPair PairForReduced(Extended a, Extended halfPi, Extended quarterPi) {
+[[gnu::always_inline]] inline TrigPair PairForReduced(Extended a, Extended halfPi,
+                                                      Extended quarterPi) {
   if (x87::IsEqual(a, quarterPi)) return {x87::LoadOne(), x87::LoadOne()};
   if (x87::IsAbove(a, quarterPi)) {
     // The tangent of the complement, with X and Y swapped; the subtraction is exact.
@@ -30,7 +31,7 @@ inline TrigPair PairForReduced(Extended a, Extended halfPi, Extended quarterPi) 
 }
 
 // Reduces a = |x| by Pi64 and returns the pair turned into its quadrant.
-inline TrigPair ReducedPair(Extended a) {
+[[gnu::always_inline]] inline TrigPair ReducedPair(Extended a) {
   // Step 1: the remainder by 2 x Pi64 (exact); below 2 x Pi64 it leaves a unchanged.
   const Extended pi = x87::LoadPi();
   a = x87::Remainder(a, x87::Add(pi, pi));
@@ -56,7 +57,7 @@ inline TrigPair ReducedPair(Extended a) {
 }
 
 // sqrt(X*X + Y*Y), formed in this order with each step rounded.
-inline Extended Hypotenuse(const TrigPair& pair) {
+[[gnu::always_inline]] inline Extended Hypotenuse(const TrigPair& pair) {
   const Extended xx = x87::Multiply(pair.x, pair.x);
   const Extended yy = x87::Multiply(pair.y, pair.y);
   return x87::SquareRoot(x87::Add(xx, yy));
@@ -67,7 +68,7 @@ enum class TrigFunction { Sine, Cosine, Tangent };
 // One of the three functions of x. An infinite x has no remainder to reduce and gives the
 // default NaN in all three.
 template <typename T, TrigFunction function>
-inline T TrigOnUnit(T x) {
+[[gnu::always_inline]] inline T TrigOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
   if (std::isinf(x)) return DefaultNaN<T>();
@@ -89,27 +90,27 @@ inline T TrigOnUnit(T x) {
 }  // namespace float_steps
 
 // Returns the sine of x on the x87 rounded to Single.
-inline Single SineSingle(Single x) {
+[[gnu::always_inline]] inline Single SineSingle(const Single& x) {
   return float_steps::TrigOnUnit<Single, float_steps::TrigFunction::Sine>(x);
 }
 // Returns the cosine of x on the x87 rounded to Single.
-inline Single CosineSingle(Single x) {
+[[gnu::always_inline]] inline Single CosineSingle(const Single& x) {
   return float_steps::TrigOnUnit<Single, float_steps::TrigFunction::Cosine>(x);
 }
 // Returns the tangent of x on the x87 rounded to Single; finite for every finite x.
-inline Single TangentSingle(Single x) {
+[[gnu::always_inline]] inline Single TangentSingle(const Single& x) {
   return float_steps::TrigOnUnit<Single, float_steps::TrigFunction::Tangent>(x);
 }
 // Returns the sine of x on the x87 rounded to Double.
-inline Double SineDouble(Double x) {
+[[gnu::always_inline]] inline Double SineDouble(const Double& x) {
   return float_steps::TrigOnUnit<Double, float_steps::TrigFunction::Sine>(x);
 }
 // Returns the cosine of x on the x87 rounded to Double.
-inline Double CosineDouble(Double x) {
+[[gnu::always_inline]] inline Double CosineDouble(const Double& x) {
   return float_steps::TrigOnUnit<Double, float_steps::TrigFunction::Cosine>(x);
 }
 // Returns the tangent of x on the x87 rounded to Double; finite for every finite x.
-inline Double TangentDouble(Double x) {
+[[gnu::always_inline]] inline Double TangentDouble(const Double& x) {
   return float_steps::TrigOnUnit<Double, float_steps::TrigFunction::Tangent>(x);
 }
 

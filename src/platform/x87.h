@@ -38,13 +38,13 @@ inline void Reset() {
 }
 
 // FLD m32: the Single exactly as an Extended.
-inline Extended Load(Single value) {
+inline Extended Load(const Single& value) {
   Extended result;
   asm volatile("flds %1" : "=t"(result) : "m"(value));
   return result;
 }
 // FLD m64: the Double exactly as an Extended.
-inline Extended Load(Double value) {
+inline Extended Load(const Double& value) {
   Extended result;
   asm volatile("fldl %1" : "=t"(result) : "m"(value));
   return result;
@@ -113,42 +113,42 @@ inline Extended Divide(Extended a, Extended b) {
 }
 
 // FADD m32: a + b, b converted exactly by the instruction.
-inline Extended Add(Extended a, Single b) {
+inline Extended Add(Extended a, const Single& b) {
   asm volatile("fadds %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FADD m64: a + b, b converted exactly by the instruction.
-inline Extended Add(Extended a, Double b) {
+inline Extended Add(Extended a, const Double& b) {
   asm volatile("faddl %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FSUB m32: a - b.
-inline Extended Subtract(Extended a, Single b) {
+inline Extended Subtract(Extended a, const Single& b) {
   asm volatile("fsubs %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FSUB m64: a - b.
-inline Extended Subtract(Extended a, Double b) {
+inline Extended Subtract(Extended a, const Double& b) {
   asm volatile("fsubl %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FMUL m32: a * b.
-inline Extended Multiply(Extended a, Single b) {
+inline Extended Multiply(Extended a, const Single& b) {
   asm volatile("fmuls %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FMUL m64: a * b.
-inline Extended Multiply(Extended a, Double b) {
+inline Extended Multiply(Extended a, const Double& b) {
   asm volatile("fmull %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FDIV m32: a / b.
-inline Extended Divide(Extended a, Single b) {
+inline Extended Divide(Extended a, const Single& b) {
   asm volatile("fdivs %1" : "+t"(a) : "m"(b));
   return a;
 }
 // FDIV m64: a / b.
-inline Extended Divide(Extended a, Double b) {
+inline Extended Divide(Extended a, const Double& b) {
   asm volatile("fdivl %1" : "+t"(a) : "m"(b));
   return a;
 }

@@ -56,7 +56,8 @@ TEST(FloatRandomTest, SingleArithmeticAndRootAreCorrectlyRounded) {
 bool IsDoubleTie(long double extended) {
   const Double nearest = static_cast<Double>(extended);
   if (static_cast<long double>(nearest) == extended || std::isinf(nearest)) return false;
-  const Double beyond = std::nextafter(nearest, extended > nearest ? INFINITY : -INFINITY);
+  const bool above = extended > static_cast<long double>(nearest);
+  const Double beyond = std::nextafter(nearest, above ? HUGE_VAL : -HUGE_VAL);
   return (static_cast<long double>(nearest) + static_cast<long double>(beyond)) / 2 == extended;
 }
 
@@ -76,7 +77,7 @@ TEST(FloatRandomTest, DoubleArithmeticAndRootMatchSseButAtExtendedTies) {
   for (int i = 0; i < kSamples; ++i) {
     const auto [aBits, bBits] = source.Pair();
     const Double a = DoubleFromBits(aBits), b = DoubleFromBits(bBits);
-    const long double ea = a, eb = b;
+    const long double ea = static_cast<long double>(a), eb = static_cast<long double>(b);
     const Double root = std::fabs(a);
     ASSERT_TRUE(MatchesSse(AddDouble(a, b), a + b, ea + eb)) << a << " + " << b;
     ASSERT_TRUE(MatchesSse(SubtractDouble(a, b), a - b, ea - eb)) << a << " - " << b;

@@ -27,7 +27,7 @@ TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
       {1, 2, Ordering::Less},
       {1, 1 + 0x1p-52, Ordering::Less},
       {-0.0, 0.0, Ordering::Equal},
-      {INFINITY, 1e308, Ordering::Greater},
+      {HUGE_VAL, 1e308, Ordering::Greater},
       {nan, 1, Ordering::Unordered},
       {1, nan, Ordering::Unordered},
       {nan, nan, Ordering::Unordered},
