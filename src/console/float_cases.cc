@@ -1,6 +1,7 @@
 // The edge-case table of the floating-point operations and its evaluation through a unit.
-// Operand patterns were produced from the decimal values by a script; the expected patterns
-// are the results the rules of the operations give (see each name).
+// The operand patterns encode the decimal values in each row's name (converted once by a
+// script); the expected patterns are the results the rules of the operations give.
+// tests/console/float_cases_test.cc checks every row on the x87 under all rounding modes.
 #include "console/float_cases.h"
 
 #include <array>
