@@ -21,6 +21,9 @@ test: build
 
 # The Google Benchmark programs, optimised, in their own build directory.
 BENCH_DIR ?= build-bench
+# Interleaved repetitions keep a noisy machine from favouring one side of a pair.
+BENCH_FLAGS ?= --benchmark_enable_random_interleaving=true --benchmark_repetitions=10 \
+               --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 bench:
 	cmake -S . -B $(BENCH_DIR) -DTORVANIX_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target float_ops_bench
