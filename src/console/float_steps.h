@@ -1,0 +1,49 @@
+// The pieces every x87 operation shares: delivery to Single or Double, the default NaN,
+// and the exact fractions of Pi64 the reductions use.
+#pragma once
+
+#include "console/types.h"
+#include "platform/x87.h"
+
+namespace torvanix::float_steps {
+
+using x87::Extended;
+
+// The value of every invalid operation: a quiet NaN with the sign bit set.
+template <typename T>
+T DefaultNaN();
+template <>
+[[gnu::always_inline]] inline Single DefaultNaN<Single>() {
+  return SingleFromBits(0xFFC00000);
+}
+template <>
+[[gnu::always_inline]] inline Double DefaultNaN<Double>() {
+  return DoubleFromBits(0xFFF8000000000000);
+}
+
+// Multipliers for exact scaling by powers of two.
+inline constexpr Single kHalf = 0.5F;      // 3F000000
+inline constexpr Single kQuarter = 0.25F;  // 3E800000
+
+// Rounds the final Extended value to T, to nearest even (the unit's mode after the reset).
+template <typename T>
+[[gnu::always_inline]] inline T Deliver(Extended value) {
+  T result;
+  x87::Store(value, result);
+  return result;
+}
+
+// Pi64 / 2 and Pi64 / 4: the same significand as Pi64, so both are exact.
+[[gnu::always_inline]] inline Extended HalfOf(Extended x) {
+  return x87::Multiply(x, kHalf);
+}
+[[gnu::always_inline]] inline Extended QuarterOf(Extended x) {
+  return x87::Multiply(x, kQuarter);
+}
+
+// True when x lies below zero; -0 and NaNs are not below.
+[[gnu::always_inline]] inline bool IsNegative(Extended x) {
+  return x87::IsAbove(x87::LoadZero(), x);
+}
+
+}  // namespace torvanix::float_steps

@@ -1,0 +1,239 @@
+// Thin wrappers around the x87 instructions the floating-point operations use, one each.
+//
+// Extended values travel as `long double`, which GCC and Clang keep in x87 stack registers:
+// "t" is st(0), "u" is st(1), and an input the instruction pops is listed as clobbered. Every
+// wrapper is `asm volatile`, so the compiler keeps them in program order, never drops one whose
+// result looks unused and never merges or hoists repeated ones out of a loop. Reset empties the
+// whole register stack, so it must come first in every operation, before any value is loaded.
+// No wrapper reads an exception flag; the only status bit read is C2 of the partial remainder.
+#pragma once
+
+#include "console/types.h"
+
+namespace torvanix::x87 {
+
+// The 80-bit working format: 1 sign bit, 15-bit exponent biased by 16383, 64-bit significand.
+using Extended = long double;
+
+// The constants the unit loads after a reset (rounding to nearest), sign and exponent first,
+// then the 64-bit significand with its explicit leading bit:
+//   FLDPI   Pi64     4000 C90FDAA22168C235  3.14159265358979323851 (5.0E-20 above pi)
+//   FLDL2E  Log2e64  3FFF B8AA3B295C17F0BC  1.4426950408889634074
+//   FLD1             3FFF 8000000000000000  1
+//   FLDZ             0000 0000000000000000  +0
+// 1 / Log2e64 rounds to LnTwo64 3FFE B17217F7D1CF79AC (0.69314718055994530943).
+inline constexpr std::uint16_t kPiSignExponent = 0x4000;
+inline constexpr std::uint64_t kPiSignificand = 0xC90FDAA22168C235;
+inline constexpr std::uint16_t kLog2eSignExponent = 0x3FFF;
+inline constexpr std::uint64_t kLog2eSignificand = 0xB8AA3B295C17F0BC;
+inline constexpr std::uint16_t kLnTwoSignExponent = 0x3FFE;
+inline constexpr std::uint64_t kLnTwoSignificand = 0xB17217F7D1CF79AC;
+
+// FNINIT: 64-bit precision, round to nearest even, every exception masked, stack emptied.
+// It also stands as a compiler barrier for memory, so each call of an operation in a loop
+// reads its operands afresh and its caller's store of the previous result is not sunk.
+inline void Reset() {
+  asm volatile("fninit" ::
+                   : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory");
+}
+
+// FLD m32: the Single exactly as an Extended.
+inline Extended Load(const Single& value) {
+  Extended result;
+  asm volatile("flds %1" : "=t"(result) : "m"(value));
+  return result;
+}
+// FLD m64: the Double exactly as an Extended.
+inline Extended Load(const Double& value) {
+  Extended result;
+  asm volatile("fldl %1" : "=t"(result) : "m"(value));
+  return result;
+}
+
+// FSTP m32: x rounded to Single by the current rounding mode, popped.
+inline void Store(Extended x, Single& destination) {
+  asm volatile("fstps %0" : "=m"(destination) : "t"(x) : "st");
+}
+// FSTP m64: x rounded to Double by the current rounding mode, popped.
+inline void Store(Extended x, Double& destination) {
+  asm volatile("fstpl %0" : "=m"(destination) : "t"(x) : "st");
+}
+
+// FLDPI: Pi64.
+inline Extended LoadPi() {
+  Extended result;
+  asm volatile("fldpi" : "=t"(result));
+  return result;
+}
+// FLDL2E: Log2e64.
+inline Extended LoadLog2e() {
+  Extended result;
+  asm volatile("fldl2e" : "=t"(result));
+  return result;
+}
+// FLD1: 1.
+inline Extended LoadOne() {
+  Extended result;
+  asm volatile("fld1" : "=t"(result));
+  return result;
+}
+// FLDZ: +0.
+inline Extended LoadZero() {
+  Extended result;
+  asm volatile("fldz" : "=t"(result));
+  return result;
+}
+
+// The register forms keep st(0) as the destination (st(0) op st(1)), whose AT&T spelling has
+// the same meaning in every assembler; the popping forms differ between assemblers.
+
+// FADD st(0), st(1): a + b rounded to Extended.
+inline Extended Add(Extended a, Extended b) {
+  Extended result;
+  asm volatile("fadd %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  return result;
+}
+// FSUB st(0), st(1): a - b rounded to Extended.
+inline Extended Subtract(Extended a, Extended b) {
+  Extended result;
+  asm volatile("fsub %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  return result;
+}
+// FMUL st(0), st(1): a * b rounded to Extended.
+inline Extended Multiply(Extended a, Extended b) {
+  Extended result;
+  asm volatile("fmul %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  return result;
+}
+// FDIV st(0), st(1): a / b rounded to Extended.
+inline Extended Divide(Extended a, Extended b) {
+  Extended result;
+  asm volatile("fdiv %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  return result;
+}
+
+// FADD m32: a + b, b converted exactly by the instruction.
+inline Extended Add(Extended a, const Single& b) {
+  asm volatile("fadds %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FADD m64: a + b, b converted exactly by the instruction.
+inline Extended Add(Extended a, const Double& b) {
+  asm volatile("faddl %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FSUB m32: a - b.
+inline Extended Subtract(Extended a, const Single& b) {
+  asm volatile("fsubs %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FSUB m64: a - b.
+inline Extended Subtract(Extended a, const Double& b) {
+  asm volatile("fsubl %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FMUL m32: a * b.
+inline Extended Multiply(Extended a, const Single& b) {
+  asm volatile("fmuls %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FMUL m64: a * b.
+inline Extended Multiply(Extended a, const Double& b) {
+  asm volatile("fmull %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FDIV m32: a / b.
+inline Extended Divide(Extended a, const Single& b) {
+  asm volatile("fdivs %1" : "+t"(a) : "m"(b));
+  return a;
+}
+// FDIV m64: a / b.
+inline Extended Divide(Extended a, const Double& b) {
+  asm volatile("fdivl %1" : "+t"(a) : "m"(b));
+  return a;
+}
+
+// FSQRT: the square root rounded to Extended (the default NaN for a negative x).
+inline Extended SquareRoot(Extended x) {
+  asm volatile("fsqrt" : "+t"(x));
+  return x;
+}
+// FCHS: x with its sign flipped.
+inline Extended ChangeSign(Extended x) {
+  asm volatile("fchs" : "+t"(x));
+  return x;
+}
+// FABS: x with its sign cleared.
+inline Extended Absolute(Extended x) {
+  asm volatile("fabs" : "+t"(x));
+  return x;
+}
+// FRNDINT: x rounded to an integer by the current rounding mode (nearest even after a reset).
+inline Extended RoundToInteger(Extended x) {
+  asm volatile("frndint" : "+t"(x));
+  return x;
+}
+// F2XM1: 2 to the x, minus 1, for x from -1 to 1.
+inline Extended TwoToXMinusOne(Extended x) {
+  asm volatile("f2xm1" : "+t"(x));
+  return x;
+}
+// FSCALE: x times 2 to the power n truncated to an integer.
+inline Extended Scale(Extended x, Extended n) {
+  asm volatile("fscale" : "+t"(x) : "u"(n));
+  return x;
+}
+
+// FPREM, repeated while C2 reports a partial remainder: a minus divisor times the quotient
+// truncated towards zero, exact.
+inline Extended Remainder(Extended a, Extended divisor) {
+  asm volatile(
+      "1:\n\t"
+      "fprem\n\t"
+      "fnstsw %%ax\n\t"
+      "testb $4, %%ah\n\t"  // C2 is bit 10 of the status word
+      "jnz 1b"
+      : "+t"(a)
+      : "u"(divisor)
+      : "ax", "cc");
+  return a;
+}
+
+// The two numbers FPTAN leaves: y / x is the tangent (the unit gives x = 1).
+struct TangentPair {
+  Extended x;
+  Extended y;
+};
+// FPTAN: the partial tangent of t, for |t| below 2 to the 63.
+inline TangentPair PartialTangent(Extended t) {
+  TangentPair pair;
+  asm volatile("fptan" : "=t"(pair.x), "=u"(pair.y) : "0"(t));
+  return pair;
+}
+// FPATAN: the arctangent of y / x with the quadrant of (x, y).
+inline Extended PartialArctangent(Extended y, Extended x) {
+  Extended result;
+  asm volatile("fpatan" : "=t"(result) : "0"(x), "u"(y) : "st(1)");
+  return result;
+}
+// FYL2X: y times log2 x in one rounding (-inf for x = 0, the default NaN for x below 0).
+inline Extended YLog2X(Extended y, Extended x) {
+  Extended result;
+  asm volatile("fyl2x" : "=t"(result) : "0"(x), "u"(y) : "st(1)");
+  return result;
+}
+
+// FCOMI: true when a is above b; false for a NaN on either side.
+inline bool IsAbove(Extended a, Extended b) {
+  bool above;
+  asm volatile("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(a), "u"(b));
+  return above;
+}
+// FCOMI: true when a equals b; false for a NaN on either side.
+inline bool IsEqual(Extended a, Extended b) {
+  bool zero, ordered;
+  asm volatile("fcomi %%st(1), %%st" : "=@cce"(zero), "=@ccnp"(ordered) : "t"(a), "u"(b));
+  return zero && ordered;
+}
+
+}  // namespace torvanix::x87

@@ -1,0 +1,45 @@
+// The edge-case table run through the x87 unit, compared bit for bit.
+#include "console/float_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstdio>
+#include <string>
+
+namespace torvanix {
+namespace {
+
+std::string Hex(std::uint64_t bits, FloatType type) {
+  char text[24];
+  std::snprintf(text, sizeof text, type == FloatType::SinglePrecision ? "%08llX" : "%016llX",
+                static_cast<unsigned long long>(bits));
+  return text;
+}
+
+void ExpectEveryCaseMatches() {
+  for (const FloatCase& c : FloatEdgeCases()) {
+    const std::uint64_t result = EvaluateFloatCase(X87FloatUnit(), c);
+    EXPECT_EQ(Hex(result, c.type), Hex(c.expected, c.type))
+        << c.name << (c.type == FloatType::SinglePrecision ? " (Single)" : " (Double)");
+  }
+}
+
+TEST(FloatCasesTest, EveryEdgeCaseGivesItsBitPattern) {
+  ExpectEveryCaseMatches();
+}
+
+// The reset at the start of each operation discards whatever rounding mode the caller left.
+TEST(FloatCasesTest, NoRoundingModeCarriesIntoAnOperation) {
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(std::fesetround(mode), 0);
+    ExpectEveryCaseMatches();
+    // Each operation leaves the unit in its reset state, round to nearest again; restore the
+    // SSE side as well.
+    std::fesetround(FE_TONEAREST);
+  }
+}
+
+}  // namespace
+}  // namespace torvanix

@@ -1,0 +1,70 @@
+// The operations that work on bits alone, and the decimal scale step of numeric entry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/float_ops.h"
+
+namespace torvanix {
+namespace {
+
+TEST(FloatValuesTest, AbsoluteValueClearsOnlyTheSignBit) {
+  for (std::uint64_t bits : {0xC014000000000000ULL, 0x8000000000000000ULL, 0x8000000000000001ULL,
+                             0xFFF0000000000000ULL, 0xFFF4000000000123ULL, 0x4014000000000000ULL}) {
+    EXPECT_EQ(DoubleBits(AbsoluteDouble(DoubleFromBits(bits))), bits & 0x7FFFFFFFFFFFFFFF)
+        << std::hex << bits;
+  }
+}
+
+TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
+  const Double nan = DoubleFromBits(0xFFF8000000000000);
+  struct Case {
+    Double r, v;
+    Ordering expected;
+  };
+  const Case cases[] = {
+      {2, 1, Ordering::Greater},
+      {1, 2, Ordering::Less},
+      {1, 1 + 0x1p-52, Ordering::Less},
+      {-0.0, 0.0, Ordering::Equal},
+      {HUGE_VAL, 1e308, Ordering::Greater},
+      {nan, 1, Ordering::Unordered},
+      {1, nan, Ordering::Unordered},
+      {nan, nan, Ordering::Unordered},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompareDouble(c.r, c.v), c.expected) << c.r << " " << c.v;
+}
+
+TEST(FloatValuesTest, StoreKeepsEveryBitOfASignallingNaN) {
+  Single single = 0;
+  Double dbl = 0;
+  StoreSingle(SingleFromBits(0x7F800001), single);
+  StoreDouble(DoubleFromBits(0x7FF0000000000001), dbl);
+  EXPECT_EQ(SingleBits(single), 0x7F800001u);
+  EXPECT_EQ(DoubleBits(dbl), 0x7FF0000000000001u);
+}
+
+TEST(FloatValuesTest, ScaleByPowerOfTenIsOneExtendedStep) {
+  struct Case {
+    Double value;
+    int exponent;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {12345, 3, DoubleBits(12345000.0)},
+      {3, 10, DoubleBits(3e10)},
+      {1, -1, 0x3FB999999999999A},                                  // 0.1
+      {DoubleFromBits(0x3FB999999999999A), 1, 0x3FF0000000000000},  // 0.1 * 10 is 1
+      {7, -10, DoubleBits(7e-10)},
+      {1e300, 10, 0x7FF0000000000000},  // beyond the Double range
+      {-1e300, 10, 0xFFF0000000000000},
+      {0x1p-1074, -1, 0},  // below the smallest subnormal
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DoubleBits(ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
+        << c.value << " e" << c.exponent;
+  }
+}
+
+}  // namespace
+}  // namespace torvanix

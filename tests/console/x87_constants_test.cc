@@ -1,0 +1,51 @@
+// The constants the unit supplies after a reset, and LnTwo64 formed from Log2e64.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/x87.h"
+
+namespace torvanix {
+namespace {
+
+struct ExtendedBits {
+  std::uint16_t signExponent;
+  std::uint64_t significand;
+  bool operator==(const ExtendedBits&) const = default;
+};
+
+ExtendedBits BitsOf(x87::Extended value) {
+  unsigned char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  ExtendedBits bits{};
+  std::memcpy(&bits.significand, bytes, 8);
+  std::memcpy(&bits.signExponent, bytes + 8, 2);
+  return bits;
+}
+
+TEST(X87ConstantsTest, PiLog2eAndLnTwoHaveTheirPatterns) {
+  x87::Reset();
+  const ExtendedBits pi = BitsOf(x87::LoadPi());
+  const ExtendedBits log2e = BitsOf(x87::LoadLog2e());
+  const ExtendedBits lnTwo = BitsOf(x87::Divide(x87::LoadOne(), x87::LoadLog2e()));
+  EXPECT_EQ(pi, (ExtendedBits{x87::kPiSignExponent, x87::kPiSignificand}));
+  EXPECT_EQ(log2e, (ExtendedBits{x87::kLog2eSignExponent, x87::kLog2eSignificand}));
+  EXPECT_EQ(lnTwo, (ExtendedBits{x87::kLnTwoSignExponent, x87::kLnTwoSignificand}));
+}
+
+TEST(X87ConstantsTest, RemainderIsCompleteForAHugeQuotient) {
+  // One FPREM step reduces the exponent by at most 63, so these need many; the exact
+  // remainders of the integers 1E300 and 1E22 come from big-integer arithmetic.
+  struct Case {
+    Double dividend, divisor, remainder;
+  };
+  for (const Case& c : {Case{1e300, 7, 1}, Case{1e300, 3, 0}, Case{1e22, 7, 4}}) {
+    x87::Reset();
+    Double result;
+    x87::Store(x87::Remainder(x87::Load(c.dividend), x87::Load(c.divisor)), result);
+    EXPECT_EQ(result, c.remainder) << c.dividend << " rem " << c.divisor;
+  }
+}
+
+}  // namespace
+}  // namespace torvanix
