@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/test_float_unit.h"
+#include "console/float_unit.h"
 
 namespace torvanix {
 namespace {
@@ -28,7 +28,7 @@ std::uint64_t BitsOf(const ParsedNumber& number, NumberType type) {
 
 void ExpectCases(const char* group, std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
-    const ParsedNumber number = ParseNumber(c.text, 0, c.type, testing::TestFloatUnit());
+    const ParsedNumber number = ParseNumber(c.text, 0, c.type, X87FloatUnit());
     const std::string label = std::string(group) + ": '" + c.text + "'";
     EXPECT_EQ(number.status, ParseStatus::Number) << label;
     EXPECT_EQ(BitsOf(number, c.type), c.bits)
@@ -102,7 +102,7 @@ TEST(ParseNumberTest, SixteenBitConstantsAreTwosComplement) {
                               {"+ &H1", D, 0, 2},
                           });
   for (const char* text : {"&H10000", "&200000", "&o1777777", "&HFFFFF"}) {
-    const ParsedNumber number = ParseNumber(text, 0, D, testing::TestFloatUnit());
+    const ParsedNumber number = ParseNumber(text, 0, D, X87FloatUnit());
     EXPECT_EQ(number.status, ParseStatus::Overflow) << text;
   }
 }
@@ -178,7 +178,7 @@ TEST(ParseNumberTest, DecimalScaleIsAppliedInStepsOfTenToTheTenth) {
 
 TEST(ParseNumberTest, StartsAtTheGivenPosition) {
   const String text = "12, -3.5";
-  const ParsedNumber number = ParseNumber(text, 3, D, testing::TestFloatUnit());
+  const ParsedNumber number = ParseNumber(text, 3, D, X87FloatUnit());
   EXPECT_EQ(DoubleBits(number.value), 0xC00C000000000000u);
   EXPECT_EQ(number.next, text.size());
 }

@@ -1,14 +1,14 @@
-// A console on the scripted terminal, the fixed clock and the test arithmetic unit.
+// A console on the scripted terminal, the fixed clock and the x87 unit.
 #pragma once
 
 #include "console/console.h"
+#include "console/float_unit.h"
 #include "support/fake_terminal.h"
-#include "support/test_float_unit.h"
 
 namespace torvanix::testing {
 
 struct ConsoleFixture {
-  explicit ConsoleFixture(int width = 80) : console(terminal, clock, TestFloatUnit(), width) {}
+  explicit ConsoleFixture(int width = 80) : console(terminal, clock, X87FloatUnit(), width) {}
 
   // Writes text through PutChar from the cursor as it stands.
   void Write(const std::string& text) {
