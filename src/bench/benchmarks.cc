@@ -1,21 +1,133 @@
 #include "bench/benchmarks.h"
 
+#include "bench/benchmark_table.h"
+#include "console/input_values.h"
+#include "console/print.h"
+#include "console/time_text.h"
+#include "control/keys.h"
 #include "control/program.h"
 
 namespace torvanix {
 
-// Until the timed loops land, every benchmark returns to its menu at once.
-void RunAdditionBenchmark(Program&) {}
-void RunSubtractionBenchmark(Program&) {}
-void RunMultiplicationBenchmark(Program&) {}
-void RunDivisionBenchmark(Program&) {}
-void RunSquareRootBenchmark(Program&) {}
-void RunSineBenchmark(Program&) {}
-void RunCosineBenchmark(Program&) {}
-void RunTangentBenchmark(Program&) {}
-void RunArctangentBenchmark(Program&) {}
-void RunExponentialBenchmark(Program&) {}
-void RunNaturalLogBenchmark(Program&) {}
-void RunPowerBenchmark(Program&) {}
+namespace {
+
+constexpr int kTimeColumn = 15;
+
+enum class Precision { SinglePhase, DoublePhase };
+
+const char* PromptFor(Precision precision, int operandCount) {
+  if (precision == Precision::SinglePhase) {
+    return operandCount == 2 ? "Please enter two single precision numbers separated by a comma"
+                             : "Please enter a single precision real";
+  }
+  return operandCount == 2 ? "Please enter two double precision reals separated by a comma"
+                           : "Please enter a double precision real";
+}
+
+void PrintBlankRow(Screen& screen) {
+  BeginPrint(screen);
+  PrintString(screen, " ", PrintSep::EndLine);
+}
+
+// Prints a label, tabs to the time column, then reads the clock and prints its text.
+void PrintTimeReading(Console& console, const char* label) {
+  BeginPrint(console.screen);
+  PrintString(console.screen, label, PrintSep::Join);
+  PrintTab(console.screen, kTimeColumn);
+  PrintString(console.screen, TimeOfDayText(console.clock), PrintSep::EndLine);
+}
+
+// Step a: a blank row, then the operands of this phase.
+void ReadOperands(Program& program, const BenchmarkDefinition& bench, Precision precision) {
+  ProgramState& vars = program.vars;
+  PrintBlankRow(program.console.screen);
+  const char* prompt = PromptFor(precision, bench.operandCount);
+  if (precision == Precision::SinglePhase) {
+    if (bench.operandCount == 2) {
+      InputValues(program.console, prompt, {vars.SingleA, vars.SingleB});
+    } else {
+      InputValues(program.console, prompt, {vars.SingleA});
+    }
+  } else if (bench.operandCount == 2) {
+    InputValues(program.console, prompt, {vars.DoubleA, vars.DoubleB});
+  } else {
+    InputValues(program.console, prompt, {vars.DoubleA});
+  }
+}
+
+// One phase: operands, the start reading, the timed loop, the end reading, the result.
+void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision precision) {
+  Console& console = program.console;
+  ReadOperands(program, bench, precision);
+  // Step b: the start reading, shown before the loop so it stands while the loop runs.
+  PrintTimeReading(console, "START TIME =");
+  FlushConsole(console);
+  // Step c: nothing but the N repetitions runs between the readings.
+  const TimedLoop loop = precision == Precision::SinglePhase ? bench.singleLoop : bench.doubleLoop;
+  loop(program.vars,
+       program.repetitionsOverride > 0 ? program.repetitionsOverride : bench.repetitions);
+  // Step d: the end reading.
+  PrintTimeReading(console, "END TIME =");
+  // Steps e and f: the result row and the wait.
+  PrintBlankRow(console.screen);
+  BeginPrint(console.screen);
+  PrintString(console.screen, "The result is ", PrintSep::Join);
+  if (precision == Precision::SinglePhase) {
+    PrintSingle(console.screen, program.vars.SingleResult, PrintSep::Join);
+  } else {
+    PrintDouble(console.screen, program.vars.DoubleResult, PrintSep::Join);
+  }
+  PrintString(console.screen, " Please hit any key to continue", PrintSep::EndLine);
+  WaitAnyKey(program);
+}
+
+void RunBenchmark(Program& program, BenchmarkId id) {
+  const BenchmarkDefinition& bench = BenchmarkTable()[static_cast<std::size_t>(id)];
+  Screen& screen = program.console.screen;
+  screen.ClearScreen();
+  BeginPrint(screen);
+  PrintString(screen, bench.heading, PrintSep::EndLine);
+  RunPhase(program, bench, Precision::SinglePhase);
+  RunPhase(program, bench, Precision::DoublePhase);
+}
+
+}  // namespace
+
+void RunAdditionBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Addition);
+}
+void RunSubtractionBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Subtraction);
+}
+void RunMultiplicationBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Multiplication);
+}
+void RunDivisionBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Division);
+}
+void RunSquareRootBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::SquareRoot);
+}
+void RunSineBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Sine);
+}
+void RunCosineBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Cosine);
+}
+void RunTangentBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Tangent);
+}
+void RunArctangentBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Arctangent);
+}
+void RunExponentialBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Exponential);
+}
+void RunNaturalLogBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::NaturalLog);
+}
+void RunPowerBenchmark(Program& program) {
+  RunBenchmark(program, BenchmarkId::Power);
+}
 
 }  // namespace torvanix

@@ -54,6 +54,9 @@ struct Program {
 
   ProgramState vars;
   Console console;
+  // When above 0, every timed loop runs this many times instead of its own count;
+  // only tests that drive the whole program set it, to keep their runs short.
+  Integer repetitionsOverride = 0;
 };
 
 }  // namespace torvanix
