@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class FakeTerminal final : public Terminal {
     return key;
   }
   void WaitForKey() override {
+    ++waits_;
     if (breakPending_) return;
     if (events_.empty()) throw ScriptExhausted{};
     if (events_.front().isBreak) {
@@ -69,6 +71,8 @@ class FakeTerminal final : public Terminal {
   int errorSignals() const { return errorSignals_; }
   bool exited() const { return exited_; }
   bool scriptDone() const { return events_.empty(); }
+  // How often the program blocked waiting for a key.
+  int waits() const { return waits_; }
 
  private:
   struct Event {
@@ -82,15 +86,19 @@ class FakeTerminal final : public Terminal {
   int beeps_ = 0;
   int errorSignals_ = 0;
   bool exited_ = false;
+  int waits_ = 0;
 };
 
 class FakeClock final : public Clock {
  public:
   ClockReading ReadTimeOfDay() override {
     ++reads_;
+    if (onRead) onRead(reads_);
     return reading;
   }
   ClockReading reading{10, 20, 30, 0};
+  // Called with the reading's number (from 1) each time the clock is read.
+  std::function<void(int)> onRead;
   int reads() const { return reads_; }
 
  private:
