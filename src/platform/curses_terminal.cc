@@ -75,9 +75,13 @@ void CursesTerminal::WaitForKey() {
   }
 }
 
-bool CursesTerminal::TakeBreak() { return TakeBreakRequest(); }
+bool CursesTerminal::TakeBreak() {
+  return TakeBreakRequest();
+}
 
-void CursesTerminal::Beep() { beep(); }
+void CursesTerminal::Beep() {
+  beep();
+}
 
 void CursesTerminal::SignalError() {
   if (setup_.caps.linuxConsole) {

@@ -21,7 +21,8 @@ wchar_t GlyphFor(std::uint8_t code, bool utf8) {
 void PaintSizeNotice(int width) {
   werase(stdscr);
   const std::string needed = "torvanix needs " + std::to_string(width) + " x 25";
-  const std::string actual = "this terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES);
+  const std::string actual =
+      "this terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES);
   mvwaddnstr(stdscr, 0, 0, needed.c_str(), COLS);
   if (LINES > 1) mvwaddnstr(stdscr, 1, 0, actual.c_str(), COLS);
   wmove(stdscr, 0, 0);

@@ -9,13 +9,13 @@
 namespace torvanix {
 
 struct TerminalCaps {
-  String showCursor;      // cnorm: visible, normal
-  String hideCursor;      // civis
-  String setCursorStyle;  // Ss: the DECSCUSR template, "" when the terminal has none
-  String resetCursorStyle;  // Se: the terminal's own default shape
-  String normalAttributes;  // sgr0
-  String leaveAltScreen;  // rmcup, sent when ncurses has just entered the alternate screen
-  bool linuxConsole = false;  // the Linux console, whose bell can change pitch
+  String showCursor;              // cnorm: visible, normal
+  String hideCursor;              // civis
+  String setCursorStyle;          // Ss: the DECSCUSR template, "" when the terminal has none
+  String resetCursorStyle;        // Se: the terminal's own default shape
+  String normalAttributes;        // sgr0
+  String leaveAltScreen;          // rmcup, sent when ncurses has just entered the alternate screen
+  bool linuxConsole = false;      // the Linux console, whose bell can change pitch
   std::vector<KeySequence> keys;  // what the keys of TerminfoKeys() send here
 };
 

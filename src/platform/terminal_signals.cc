@@ -21,8 +21,8 @@ std::size_t gRestoreLength = 0;
 
 // The signals that end the process: from outside (TERM, HUP, QUIT with its key
 // switched off) and from a crash.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
+                                  SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 void WriteAll(const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -42,8 +42,12 @@ void Handle(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
-void OnBreak(int) { gBreak = 1; }
-void OnResize(int) { gResize = 1; }
+void OnBreak(int) {
+  gBreak = 1;
+}
+void OnResize(int) {
+  gResize = 1;
+}
 
 void OnContinue(int) {
   const int savedErrno = errno;
@@ -104,7 +108,9 @@ void RestoreTerminalNow() {
   tcsetattr(STDOUT_FILENO, TCSANOW, &gModes.foundOutput);
 }
 
-void ApplyProgramModes() { tcsetattr(STDIN_FILENO, TCSANOW, &gModes.programInput); }
+void ApplyProgramModes() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &gModes.programInput);
+}
 
 bool TakeBreakRequest() {
   if (gBreak == 0) return false;
@@ -112,7 +118,9 @@ bool TakeBreakRequest() {
   return true;
 }
 
-bool BreakPending() { return gBreak != 0; }
+bool BreakPending() {
+  return gBreak != 0;
+}
 
 bool TakeResizeRequest() {
   if (gResize == 0) return false;
