@@ -63,7 +63,10 @@ std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error) {
     error = "standard output is not a terminal";
     return nullptr;
   }
+  // The locale's character set decides how glyphs are drawn and typed characters read;
+  // numbers keep the C locale's decimal point whatever the user's locale says.
   std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   CursesSetup setup;
   setup.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!ReadTerminalCaps(STDOUT_FILENO, setup.caps, error)) return nullptr;

@@ -30,6 +30,11 @@ bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error) {
                          : String("unknown terminal type \"") + type + "\"";
     return false;
   }
+  if (StringCap("cup").empty()) {
+    error = String("terminal type \"") + type + "\" cannot place the cursor";
+    del_curterm(cur_term);
+    return false;
+  }
   caps.showCursor = StringCap("cnorm");
   caps.hideCursor = StringCap("civis");
   caps.setCursorStyle = StringCap("Ss");
