@@ -3,7 +3,8 @@
 # sees: the main menu; control keys that must not act as signals or flow control;
 # "5" ending the run with status 0, the menu left on the screen and the cursor on
 # row 17; the terminal's modes (stty -g) the same before and after. A second run is
-# ended by SIGTERM from outside, which must also give the terminal back.
+# ended by SIGTERM from outside, which must also give the terminal back; a third
+# shows that a break (Ctrl-C) discards no key typed before it.
 # Usage: menu_in_tmux.sh path/to/torvanix    Exit 77 (skipped) without tmux.
 set -u
 binary=$(realpath "$1")
@@ -28,10 +29,13 @@ screen_text() { tmux_ capture-pane -p -t "$1"; }
 # the program's pid, the modes around it and its exit status in files named after the run.
 # Job control (set -m) runs the program as an interactive shell would: as the terminal's
 # foreground job, in a process group that Ctrl-C and Ctrl-Z would reach and could stop.
+# A second argument "stoppable" leaves job control off, so that the runner keeps waiting
+# while the program is stopped by SIGSTOP.
 start_run() {
-  local run=$1
+  local run=$1 jobs="set -m"
+  [ "${2:-}" = stoppable ] && jobs=""
   cat >"$work/$run.sh" <<RUNNER
-set -m
+$jobs
 cd '$work'
 stty -g > $run.before
 sh -c 'echo \$\$ > $run.pid; exec env TERM=tmux-256color LANG=C.UTF-8 "$binary"'
@@ -83,6 +87,18 @@ wait_for "[ -e $work/sigterm.status ]" || fail "sigterm: still running 10 s afte
   fail "sigterm: exit status $(cat "$work/sigterm.status" 2>/dev/null), wanted 143 (killed by SIGTERM)"
 check_modes_restored sigterm
 [ "$(tmux_ display -p -t e2e:sigterm '#{cursor_flag}')" = 1 ] || fail "sigterm: cursor left hidden"
+
+# Run 3: "5" and then Ctrl-C typed while the program is stopped, so both wait in the
+# terminal: the break must not flush the "5" queued ahead of it.
+start_run queued stoppable
+kill -STOP "$(cat "$work/queued.pid")"
+tmux_ send-keys -t e2e:queued 5 C-c
+sleep 0.2
+kill -CONT "$(cat "$work/queued.pid")"
+wait_for "[ -e $work/queued.status ]" || fail "queued: the \"5\" typed before Ctrl-C was lost"
+[ "$(cat "$work/queued.status" 2>/dev/null)" = 0 ] ||
+  fail "queued: exit status $(cat "$work/queued.status" 2>/dev/null), wanted 0"
+check_modes_restored queued
 
 if [ "$failures" -ne 0 ]; then
   echo "--- screen of the last run:"; screen_text e2e:sigterm
