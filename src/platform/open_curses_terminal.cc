@@ -34,15 +34,16 @@ void SetUpCurses(CursesSetup& setup) {
   intrflush(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
-  setup.colors = has_colors() && start_color() == OK &&
-                 init_pair(kTextColorPair, COLOR_WHITE, COLOR_BLACK) == OK;
-  if (setup.colors) wbkgdset(stdscr, COLOR_PAIR(kTextColorPair) | ' ');
   // Starting curses queued the switch to the alternate screen; it goes out with this
-  // first update and is undone at once, so the program's last screen stays in the
-  // terminal after it ends. The next update clears and paints the terminal's own screen.
+  // first update (a plain clear, before any colors are set) and is undone at once, so
+  // the program's last screen stays in the terminal after it ends. The next update
+  // clears and paints the terminal's own screen.
   doupdate();
   SendToTerminal(setup.caps.leaveAltScreen);
   clearok(curscr, TRUE);
+  setup.colors = has_colors() && start_color() == OK &&
+                 init_pair(kTextColorPair, COLOR_WHITE, COLOR_BLACK) == OK;
+  if (setup.colors) wbkgdset(stdscr, COLOR_PAIR(kTextColorPair) | ' ');
 }
 
 KeyDecoder MakeDecoder(const CursesSetup& setup) {
