@@ -1,11 +1,147 @@
-#include "platform/curses_terminal.h"
+#include <curses.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/curses_terminal_impl.h"
+#include "platform/screen_painter.h"
+#include "platform/terminal_signals.h"
 
 namespace torvanix {
+namespace {
 
-std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error) {
-  width = 80;
-  error = "the terminal layer is not built yet";
-  return nullptr;
+// Returns the earlier of two time limits in milliseconds, where -1 means none.
+int EarlierLimit(int first, int second) {
+  if (first < 0) return second;
+  if (second < 0) return first;
+  return first < second ? first : second;
+}
+
+// Ends the process when the terminal has gone, as a hang-up would have.
+[[noreturn]] void EndWithTerminalGone() {
+  RestoreTerminalNow();
+  std::signal(SIGHUP, SIG_DFL);
+  std::raise(SIGHUP);
+  _exit(1);
+}
+
+}  // namespace
+
+std::int64_t MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void SendToTerminal(const String& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    sent += static_cast<std::size_t>(written);
+  }
+}
+
+CursesTerminal::CursesTerminal(CursesSetup setup, KeyInput input)
+    : setup_(std::move(setup)), input_(std::move(input)) {}
+
+void CursesTerminal::Show(const Screen& screen) {
+  shown_ = screen;
+  haveShown_ = true;
+  Service();
+  Paint();
+}
+
+String CursesTerminal::ReadKey() {
+  Service();
+  const std::int64_t now = MonotonicMs();
+  ReadOrEnd(now);
+  return input_.TakeKey(now);
+}
+
+void CursesTerminal::WaitForKey() {
+  for (;;) {
+    Service();
+    const std::int64_t now = MonotonicMs();
+    ReadOrEnd(now);
+    if (input_.HasKey(now)) return;
+    const int limit = EarlierLimit(input_.TimeUntilComplete(now), tones_.TimeUntilDue(now));
+    if (WaitForInputOrSignal(STDIN_FILENO, limit) == WakeReason::Signal && BreakPending()) return;
+  }
+}
+
+bool CursesTerminal::TakeBreak() {
+  return TakeBreakRequest();
+}
+
+void CursesTerminal::Beep() {
+  beep();
+}
+
+void CursesTerminal::SignalError() {
+  if (setup_.caps.linuxConsole) {
+    SendToTerminal(tones_.Start(MonotonicMs()));
+  } else {
+    beep();
+  }
+}
+
+void CursesTerminal::Exit(int status) {
+  RestoreTerminalNow();
+  std::exit(status);
+}
+
+void CursesTerminal::ReadOrEnd(std::int64_t nowMs) {
+  if (!input_.ReadAvailable(nowMs)) EndWithTerminalGone();
+}
+
+// Catches up with what happened outside the program's own steps: a resize, a resume
+// after a suspend, the second tone of an error signal.
+void CursesTerminal::Service() {
+  bool repaint = false;
+  if (TakeResizeRequest()) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resize_term(size.ws_row, size.ws_col);
+    }
+    repaint = true;
+  }
+  if (TakeResumeRequest()) {
+    ApplyProgramModes();
+    cursorKnown_ = false;
+    repaint = true;
+  }
+  if (repaint && haveShown_) {
+    clearok(curscr, TRUE);
+    Paint();
+  }
+  SendToTerminal(tones_.TakeDue(MonotonicMs()));
+}
+
+void CursesTerminal::Paint() {
+  const bool fits = PaintScreen(shown_, setup_.utf8, setup_.colors);
+  wnoutrefresh(stdscr);
+  doupdate();
+  const ScreenState& state = shown_.state;
+  SendCursor(fits && state.cursorVisible,
+             CursorStyleFor(state.cursorFirstScanLine, state.cursorLastScanLine));
+}
+
+void CursesTerminal::SendCursor(bool visible, int style) {
+  String bytes;
+  if (!cursorKnown_ || style != cursorStyle_) bytes += CursorStyleBytes(setup_.caps, style);
+  if (!cursorKnown_ || visible != cursorVisible_) {
+    bytes += visible ? setup_.caps.showCursor : setup_.caps.hideCursor;
+  }
+  SendToTerminal(bytes);
+  cursorKnown_ = true;
+  cursorVisible_ = visible;
+  cursorStyle_ = style;
 }
 
 }  // namespace torvanix

@@ -1,0 +1,54 @@
+// The real terminal: ncurses draws the cell model; keys, break, sounds and signals around it.
+#pragma once
+
+#include <cstdint>
+
+#include "console/terminal.h"
+#include "platform/console_tones.h"
+#include "platform/key_input.h"
+#include "platform/terminal_caps.h"
+
+namespace torvanix {
+
+struct CursesSetup {
+  TerminalCaps caps;
+  bool utf8 = false;    // the locale shows the PC glyphs
+  bool colors = false;  // light grey on black is set up as a color pair
+};
+
+class CursesTerminal final : public Terminal {
+ public:
+  // Takes over a terminal that ncurses has just been started on.
+  CursesTerminal(CursesSetup setup, KeyInput input);
+
+  void Show(const Screen& screen) override;
+  String ReadKey() override;
+  void WaitForKey() override;
+  bool TakeBreak() override;
+  void Beep() override;
+  void SignalError() override;
+  [[noreturn]] void Exit(int status) override;
+
+ private:
+  void Service();
+  void Paint();
+  void SendCursor(bool visible, int style);
+  void ReadOrEnd(std::int64_t nowMs);
+
+  CursesSetup setup_;
+  KeyInput input_;
+  ConsoleTones tones_;
+  Screen shown_;
+  bool haveShown_ = false;
+  bool cursorKnown_ = false;  // whether the terminal's cursor state is the one below
+  bool cursorVisible_ = false;
+  int cursorStyle_ = 0;
+};
+
+// Returns the milliseconds of a monotonic clock.
+std::int64_t MonotonicMs();
+
+// Writes bytes to the terminal, unbuffered (curses has flushed its own output by then).
+void SendToTerminal(const String& bytes);
+
+}  // namespace torvanix

@@ -1,0 +1,37 @@
+// What this terminal's terminfo entry says about the sequences the terminal layer needs.
+#pragma once
+
+#include <vector>
+
+#include "console/types.h"
+#include "platform/pc_keys.h"
+
+namespace torvanix {
+
+struct TerminalCaps {
+  String showCursor;              // cnorm: visible, normal
+  String hideCursor;              // civis
+  String setCursorStyle;          // Ss: the DECSCUSR template, "" when the terminal has none
+  String resetCursorStyle;        // Se: the terminal's own default shape
+  String normalAttributes;        // sgr0
+  String leaveAltScreen;          // rmcup, sent when ncurses has just entered the alternate screen
+  bool linuxConsole = false;      // the Linux console, whose bell can change pitch
+  std::vector<KeySequence> keys;  // what the keys of TerminfoKeys() send here
+};
+
+// Looks the terminal ($TERM) up; on failure returns false and says why in error.
+// Leaves no terminfo entry loaded.
+bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error);
+
+// The DECSCUSR styles used here: a blinking underline for overwriting, a blinking
+// block for the tall insert-mode cursor (the tallest shape terminals offer).
+constexpr int kUnderlineStyle = 3;
+constexpr int kBlockStyle = 1;
+
+// Returns the style that stands for a PC cursor spanning these scan lines of an 8-line cell.
+int CursorStyleFor(int firstScanLine, int lastScanLine);
+
+// Returns the bytes that set the style, or "" when the terminal cannot.
+String CursorStyleBytes(const TerminalCaps& caps, int style);
+
+}  // namespace torvanix
