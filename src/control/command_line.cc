@@ -4,7 +4,9 @@
 #include <bitset>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "control/bench_mode.h"
 #include "control/check_mode.h"
@@ -94,8 +96,8 @@ CommandLine CheckModifiers(CommandLine line, const std::bitset<kOptions.size()>&
   return line;
 }
 
-// Sets what one option stands for; a count comes after "=" or as the next argument, which
-// at then moves past. Returns the error, or "" when the option fits.
+// Sets what one option stands for. A count comes after "=" or as the next argument, and
+// then at moves past it. Returns the error, or "" when the option fits.
 std::string ApplyOption(CommandLine& line, const Option& option,
                         std::optional<std::string_view> joinedCount,
                         std::span<const char* const> arguments, std::size_t& at) {
