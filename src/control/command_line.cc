@@ -1,0 +1,173 @@
+#include "control/command_line.h"
+
+#include <array>
+#include <bitset>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "control/bench_mode.h"
+#include "control/check_mode.h"
+
+namespace torvanix {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: torvanix [--check [--verbose] | --bench [--json] [--repeat N] | --help | --version]";
+
+constexpr const char* kHelp =
+    "torvanix " TORVANIX_VERSION
+    ": a test and benchmark of the x87 floating-point unit\n"
+    "\n"
+    "  torvanix                               the interactive menus on this terminal\n"
+    "  torvanix --check [--verbose]           check the unit's results, one line per case\n"
+    "  torvanix --bench [--json] [--repeat N] time the 24 benchmark loops\n"
+    "  torvanix --help                        this text\n"
+    "  torvanix --version                     the version\n"
+    "\n"
+    "--check runs the seven accuracy checks (passed within 1E-15 of their reference), then\n"
+    "every edge case of the operations (passed when bit for bit equal). Each line holds the\n"
+    "case's name, the precision, both operands, the result and the expected result as hex\n"
+    "bit patterns (- for no second operand), the result's number text and PASS or FAIL; a\n"
+    "summary line ends the report. --verbose adds each accuracy check's absolute difference.\n"
+    "\n"
+    "--bench runs every loop on fixed operands, Single then Double, and prints the\n"
+    "operation, precision, repetitions, the result's number text and the nanoseconds per\n"
+    "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000000)\n"
+    "runs every loop N times and reports the minimum and the median.\n"
+    "\n"
+    "Exit status: 0 done or every case passed, 1 a case failed, 2 the arguments were not\n"
+    "understood.\n";
+
+enum class OptionKind { Mode, Flag, Count };
+
+// One option of the command line; a modifier names the mode it belongs to.
+struct Option {
+  std::string_view text;
+  OptionKind kind;
+  RunMode mode;  // for a Mode, the mode it selects; for the others, the mode they modify
+  bool CommandLine::*flag = nullptr;
+};
+
+constexpr std::array kOptions = std::to_array<Option>({
+    {"--check", OptionKind::Mode, RunMode::Check},
+    {"--bench", OptionKind::Mode, RunMode::Bench},
+    {"--help", OptionKind::Mode, RunMode::Help},
+    {"--version", OptionKind::Mode, RunMode::Version},
+    {"--verbose", OptionKind::Flag, RunMode::Check, &CommandLine::verbose},
+    {"--json", OptionKind::Flag, RunMode::Bench, &CommandLine::json},
+    {"--repeat", OptionKind::Count, RunMode::Bench},
+});
+
+CommandLine UsageError(std::string error) {
+  CommandLine line;
+  line.mode = RunMode::Usage;
+  line.error = std::move(error);
+  return line;
+}
+
+// Returns the count in text when it is all digits and from 1 to kMaxRepeat, else 0.
+int ParseRepeatCount(std::string_view text) {
+  int count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
+  return count >= 1 && count <= kMaxRepeat ? count : 0;
+}
+
+// Returns the index of the option named text in kOptions, or kOptions.size().
+std::size_t FindOption(std::string_view text) {
+  std::size_t index = 0;
+  while (index < kOptions.size() && kOptions[index].text != text) ++index;
+  return index;
+}
+
+// Checks that every modifier given goes with the chosen mode.
+CommandLine CheckModifiers(CommandLine line, const std::bitset<kOptions.size()>& seen) {
+  for (std::size_t index = 0; index < kOptions.size(); ++index) {
+    const Option& option = kOptions[index];
+    if (seen[index] && option.kind != OptionKind::Mode && option.mode != line.mode) {
+      const char* owner = option.mode == RunMode::Check ? "--check" : "--bench";
+      return UsageError(std::string(option.text) + " goes only with " + owner);
+    }
+  }
+  return line;
+}
+
+// Sets what one option stands for. A count comes after "=" or as the next argument, and
+// then at moves past it. Returns the error, or "" when the option fits.
+std::string ApplyOption(CommandLine& line, const Option& option,
+                        std::optional<std::string_view> joinedCount,
+                        std::span<const char* const> arguments, std::size_t& at) {
+  if (option.kind == OptionKind::Mode) {
+    if (line.mode != RunMode::Interactive) {
+      return "only one of --check, --bench, --help and --version";
+    }
+    line.mode = option.mode;
+  } else if (option.kind == OptionKind::Flag) {
+    line.*option.flag = true;
+  } else {
+    if (!joinedCount && at + 1 == arguments.size()) {
+      return "--repeat needs a count";
+    }
+    const std::string_view count = joinedCount ? *joinedCount : arguments[++at];
+    line.repeat = ParseRepeatCount(count);
+    if (line.repeat == 0) {
+      return "--repeat needs a count from 1 to " + std::to_string(kMaxRepeat) + ", not '" +
+             std::string(count) + "'";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const char* const> arguments) {
+  CommandLine line;
+  std::bitset<kOptions.size()> seen;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    // Step 1: the option's name, and a count joined to it by "=".
+    const std::string_view argument = arguments[at];
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const std::size_t index = FindOption(name);
+    if (index == kOptions.size() || (equals != argument.npos && name != "--repeat")) {
+      return UsageError("unknown argument '" + std::string(argument) + "'");
+    }
+    if (seen[index]) return UsageError(std::string(name) + " given twice");
+    seen[index] = true;
+    // Step 2: what the option sets.
+    std::optional<std::string_view> joinedCount;
+    if (equals != argument.npos) joinedCount = argument.substr(equals + 1);
+    std::string error = ApplyOption(line, kOptions[index], joinedCount, arguments, at);
+    if (!error.empty()) return UsageError(std::move(error));
+  }
+  // Step 3: a modifier without its mode is an error too.
+  return CheckModifiers(line, seen);
+}
+
+int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
+                   const FloatUnit& unit, MonotonicClock& clock) {
+  switch (commandLine.mode) {
+    case RunMode::Check:
+      return RunCheckMode(out, unit, commandLine.verbose);
+    case RunMode::Bench:
+      return RunBenchMode(out, clock, {commandLine.json, commandLine.repeat});
+    case RunMode::Help:
+      out << kHelp;
+      return 0;
+    case RunMode::Version:
+      out << "torvanix " TORVANIX_VERSION "\n";
+      return 0;
+    case RunMode::Interactive:
+    case RunMode::Usage:
+      break;
+  }
+  err << "torvanix: " << (commandLine.error.empty() ? "no mode given" : commandLine.error) << "; "
+      << kUsage << "\n";
+  return 2;
+}
+
+}  // namespace torvanix

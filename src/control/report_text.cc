@@ -1,0 +1,40 @@
+#include "control/report_text.h"
+
+#include <cstdio>
+
+namespace torvanix {
+
+std::string PatternText(std::uint64_t bits, FloatType type) {
+  char text[17];
+  if (type == FloatType::SinglePrecision) {
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits & 0xFFFFFFFF));
+  } else {
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
+  }
+  return text;
+}
+
+const char* TypeName(FloatType type) {
+  return type == FloatType::SinglePrecision ? "Single" : "Double";
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  std::string padded;
+  if (text.size() < width) padded.assign(width - text.size(), ' ');
+  padded.append(text);
+  return padded;
+}
+
+std::string NanosecondsText(double nanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", nanoseconds);
+  return text;
+}
+
+}  // namespace torvanix

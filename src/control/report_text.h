@@ -1,0 +1,27 @@
+// Small text pieces of the command-line reports: bit patterns in hex and padded columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/float_cases.h"
+
+namespace torvanix {
+
+// Returns the pattern as upper-case hex: 8 digits for a Single, 16 for a Double.
+std::string PatternText(std::uint64_t bits, FloatType type);
+
+// Returns the name of the type as the reports write it: "Single" or "Double".
+const char* TypeName(FloatType type);
+
+// Returns text followed by blanks up to width characters; longer text is left whole.
+std::string PadRight(std::string_view text, std::size_t width);
+
+// Returns blanks up to width characters followed by text; longer text is left whole.
+std::string PadLeft(std::string_view text, std::size_t width);
+
+// Returns nanoseconds with two decimals, as "12.34".
+std::string NanosecondsText(double nanoseconds);
+
+}  // namespace torvanix

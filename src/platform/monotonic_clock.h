@@ -1,0 +1,14 @@
+// The operating system's monotonic clock, for timing loops outside the screen.
+#pragma once
+
+#include "console/monotonic_clock.h"
+
+namespace torvanix {
+
+class SystemMonotonicClock final : public MonotonicClock {
+ public:
+  // Returns the nanoseconds of the system's monotonic clock, which no time change moves.
+  std::int64_t ReadNanoseconds() override;
+};
+
+}  // namespace torvanix

@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The real program's scriptable modes: exit statuses, the streams they use, and their output.
+
+Usage: cli_modes_test.py PROGRAM STORED_CHECK_REPORT
+Every mode runs with no terminal at all (standard input from /dev/null, TERM unset), which
+also shows that none of them opens the screen.
+"""
+import json
+import os
+import subprocess
+import sys
+import unittest
+
+PROGRAM = ""
+STORED_CHECK = ""
+
+BENCH_FIELDS = {"operation": str, "precision": str, "repetitions": int, "result_text": str,
+                "result_bits": str, "ns_per_repetition": float}
+REPEAT_FIELDS = {"runs": int, "min_ns_per_repetition": float, "median_ns_per_repetition": float}
+
+
+def run(*arguments):
+    environment = {key: value for key, value in os.environ.items() if key != "TERM"}
+    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
+                          text=True, env=environment, timeout=120, check=False)
+
+
+class ScriptableModes(unittest.TestCase):
+    def test_help_and_version_print_to_standard_output(self):
+        for option, start in (("--help", "torvanix "), ("--version", "torvanix ")):
+            with self.subTest(option):
+                result = run(option)
+                self.assertEqual(result.returncode, 0)
+                self.assertTrue(result.stdout.startswith(start), result.stdout)
+                self.assertEqual(result.stderr, "")
+        self.assertRegex(run("--version").stdout, r"\Atorvanix \d+\.\d+\.\d+\n\Z")
+
+    def test_unknown_argument_is_one_usage_line_and_status_two(self):
+        for arguments in (["--frob"], ["--bench", "--repeat", "0"], ["--check", "--json"]):
+            with self.subTest(arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertIn("usage: torvanix", result.stderr)
+
+    def test_check_prints_the_stored_report(self):
+        result = run("--check")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        with open(STORED_CHECK, encoding="ascii") as stored:
+            self.assertEqual(result.stdout, stored.read())
+        self.assertEqual(result.stderr, "")
+
+    def test_bench_json_lines_hold_every_field(self):
+        for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),
+                                  (["--bench", "--json", "--repeat", "3"],
+                                   {**BENCH_FIELDS, **REPEAT_FIELDS})):
+            with self.subTest(arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 0)
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(lines), 24)
+                for line in lines:
+                    record = json.loads(line)
+                    self.assertEqual(set(record), set(fields), line)
+                    for name, kind in fields.items():
+                        value = record[name]
+                        self.assertIsInstance(value, (int, float) if kind is float else kind, line)
+                    self.assertIn(record["precision"], ("Single", "Double"))
+                    self.assertEqual(len(record["result_bits"]),
+                                     8 if record["precision"] == "Single" else 16)
+                    self.assertGreaterEqual(record["ns_per_repetition"], 0)
+                    if "runs" in record:
+                        self.assertEqual(record["runs"], 3)
+                        self.assertLessEqual(record["min_ns_per_repetition"],
+                                             record["median_ns_per_repetition"])
+
+
+if __name__ == "__main__":
+    PROGRAM, STORED_CHECK = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,126 @@
+// The command line: what each argument list asks for, and the statuses of the simple modes.
+#include "control/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace torvanix {
+namespace {
+
+CommandLine Parse(const std::vector<const char*>& arguments) {
+  return ParseCommandLine(arguments);
+}
+
+TEST(CommandLineTest, AcceptedArgumentLists) {
+  struct Case {
+    std::vector<const char*> arguments;
+    RunMode mode;
+    bool verbose;
+    bool json;
+    int repeat;
+  };
+  const Case cases[] = {
+      {{}, RunMode::Interactive, false, false, 0},
+      {{"--check"}, RunMode::Check, false, false, 0},
+      {{"--verbose", "--check"}, RunMode::Check, true, false, 0},
+      {{"--bench"}, RunMode::Bench, false, false, 0},
+      {{"--bench", "--json", "--repeat", "5"}, RunMode::Bench, false, true, 5},
+      {{"--repeat=1000000", "--bench"}, RunMode::Bench, false, false, 1000000},
+      {{"--help"}, RunMode::Help, false, false, 0},
+      {{"--version"}, RunMode::Version, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    SCOPED_TRACE(line.error);
+    EXPECT_EQ(line.mode, c.mode);
+    EXPECT_EQ(line.verbose, c.verbose);
+    EXPECT_EQ(line.json, c.json);
+    EXPECT_EQ(line.repeat, c.repeat);
+  }
+}
+
+TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--frob"}, "unknown argument '--frob'"},
+      {{""}, "unknown argument ''"},
+      {{"-check"}, "unknown argument '-check'"},
+      {{"--check=yes"}, "unknown argument '--check=yes'"},
+      {{"--check", "extra"}, "unknown argument 'extra'"},
+      {{"--check", "--bench"}, "only one of --check, --bench, --help and --version"},
+      {{"--help", "--version"}, "only one of --check, --bench, --help and --version"},
+      {{"--check", "--check"}, "--check given twice"},
+      {{"--bench", "--repeat", "2", "--repeat=3"}, "--repeat given twice"},
+      {{"--verbose"}, "--verbose goes only with --check"},
+      {{"--bench", "--verbose"}, "--verbose goes only with --check"},
+      {{"--check", "--json"}, "--json goes only with --bench"},
+      {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
+      {{"--bench", "--repeat"}, "--repeat needs a count"},
+      {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000000, not '0'"},
+      {{"--bench", "--repeat", "-3"}, "--repeat needs a count from 1 to 1000000, not '-3'"},
+      {{"--bench", "--repeat", "+3"}, "--repeat needs a count from 1 to 1000000, not '+3'"},
+      {{"--bench", "--repeat", "3x"}, "--repeat needs a count from 1 to 1000000, not '3x'"},
+      {{"--bench", "--repeat", "1000001"},
+       "--repeat needs a count from 1 to 1000000, not '1000001'"},
+      {{"--bench", "--repeat", "99999999999"},
+       "--repeat needs a count from 1 to 1000000, not '99999999999'"},
+      {{"--bench", "--repeat="}, "--repeat needs a count from 1 to 1000000, not ''"},
+      {{"--bench", "--repeat", "--json"}, "--repeat needs a count from 1 to 1000000, not '--json'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.mode, RunMode::Usage) << c.error;
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class NoClock final : public MonotonicClock {
+ public:
+  std::int64_t ReadNanoseconds() override { return 0; }
+};
+
+Outcome RunArguments(const std::vector<const char*>& arguments) {
+  std::ostringstream out, err;
+  NoClock clock;
+  const int status = RunCommandLine(Parse(arguments), out, err, X87FloatUnit(), clock);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  const Outcome help = RunArguments({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.err.empty());
+  for (const char* option : {"--check", "--verbose", "--bench", "--json", "--repeat N"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const Outcome version = RunArguments({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.err.empty());
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("torvanix [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+}
+
+TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
+  const Outcome outcome = RunArguments({"--bench", "--repeat", "0"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_TRUE(outcome.out.empty());
+  EXPECT_EQ(outcome.err,
+            "torvanix: --repeat needs a count from 1 to 1000000, not '0'; usage: torvanix "
+            "[--check [--verbose] | --bench [--json] [--repeat N] | --help | --version]\n");
+}
+
+}  // namespace
+}  // namespace torvanix
