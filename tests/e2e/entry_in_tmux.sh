@@ -61,7 +61,9 @@ expect_cursor 8,1 "waiting after the Single phase"
 # The Double entry: "7,7" blanked by Esc, the cursor back after the prompt, then typed anew.
 keys bench x
 wait_for "screen_has bench '${double_prompt% }'" || fail "bench: no Double prompt"
-keys bench 7 , 7 Escape
+keys bench 7 , 7
+wait_for "screen_has bench '${double_prompt}7,7'" || fail "bench: the Double entry does not show 7,7"
+keys bench Escape
 wait_for "[ \"\$(screen_row bench 9)\" = '${double_prompt% }' ]" || fail "bench: Esc left the entry on the screen"
 expect_cursor 9,63 "after Esc"
 keys bench 2 . 2 5 , 1 . 7 5 Enter

@@ -57,8 +57,9 @@ expect_restored "after the storm (seed $seed)"
 # cursor during the resize (rows pulled back from its scrollback, or re-wrapped), and a
 # repaint that trusted the old cursor position would leave a stale row behind.
 for size in "60 20" "79 25" "80 24" "70 12"; do
-  expect_notice $size
-  expect_restored "back from ${size/ / x }"
+  read -r width height <<<"$size"
+  expect_notice "$width" "$height"
+  expect_restored "back from $width x $height"
 done
 
 # The entry goes on with its text: ".5" completes "1.5,2.5", whose sum is 4.

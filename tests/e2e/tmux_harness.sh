@@ -33,7 +33,11 @@ pid_of() { cat "$work/$1.pid"; }
 status_of() { cat "$work/$1.status" 2>/dev/null; }
 ended() { [ -e "$work/$1.status" ]; }
 # Whether a process still runs: a zombie counts as ended, since nobody may reap it here.
-alive() { [ -r "/proc/$1/stat" ] && [ "$(sed 's/.*) //' "/proc/$1/stat" | cut -d' ' -f1)" != Z ]; }
+alive() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 
 # Starts the program in a new window of its own, 80 x 25, through a runner script that
 # records the program's pid, the modes around it and its exit status in files named after

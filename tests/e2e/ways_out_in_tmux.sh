@@ -10,8 +10,9 @@
 # Usage: ways_out_in_tmux.sh path/to/torvanix    Exit 77 (skipped) without tmux.
 source "$(dirname "$0")/tmux_harness.sh" "$1"
 
-# A sanitizer build would report SIGSEGV itself instead of letting the program's own
-# handler give the terminal back and re-raise it.
+# The program's own handler must see SIGSEGV, give the terminal back and re-raise it.
+# A sanitizer build already lets a handler the program installs win; this keeps a
+# sanitizer runtime that would take the signal first from reporting it instead.
 run_env="ASAN_OPTIONS=handle_segv=0:handle_sigbus=0"
 
 # Brings a run to where the way out is tried: the main menu, or an entry holding "1.5"
