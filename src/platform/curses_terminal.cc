@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -117,6 +118,13 @@ void CursesTerminal::Service() {
     repaint = true;
   }
   if (repaint && haveShown_) {
+    // A resize or a stay in the shell can move the terminal's cursor behind curses'
+    // back (a taller window pulls rows back from the scrollback), and a repaint that
+    // moves relative to where curses thinks it is then starts on the wrong row. An
+    // absolute move home (-1: position unknown) puts curses and the terminal in step;
+    // mvcur writes through stdio, so it is flushed ahead of the update.
+    mvcur(-1, -1, 0, 0);
+    std::fflush(stdout);
     clearok(curscr, TRUE);
     Paint();
   }
