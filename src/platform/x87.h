@@ -205,10 +205,13 @@ struct TangentPair {
   Extended y;
 };
 // FPTAN: the partial tangent of t, for |t| below 2 to the 63.
+// The outputs are plain locals: written straight into the struct's members they made GCC
+// keep a copy of the pair in memory as well.
 inline TangentPair PartialTangent(Extended t) {
-  TangentPair pair;
-  asm volatile("fptan" : "=t"(pair.x), "=u"(pair.y) : "0"(t));
-  return pair;
+  Extended x;
+  Extended y;
+  asm volatile("fptan" : "=t"(x), "=u"(y) : "0"(t));
+  return {x, y};
 }
 // FPATAN: the arctangent of y / x with the quadrant of (x, y).
 inline Extended PartialArctangent(Extended y, Extended x) {
