@@ -1,10 +1,13 @@
 // Each of the 24 timed loops of the program next to the bare x87 sequence for the same
-// operation on the same operands, N repetitions each. Time per repetition is the counter
-// "rep"; after the run a table gives the median of both and their ratio, which should stay
-// at or below 1.05: the loop may cost no more than its instructions.
+// operation on the same operands, N repetitions each. Both loops run in one benchmark, taking
+// turns in every iteration, so a machine whose speed drifts slows both alike. The counters
+// give nanoseconds per repetition of each ("program", "bare") and their ratio; after the run a
+// table repeats the medians. The goal is a ratio of at most 1.05: the program's loop may cost
+// no more than the instructions of its operation.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,133 +43,129 @@ constexpr std::array<Operands, 12> kOperands = {{
     {2, 10},     // power
 }};
 
-enum class Precision { Single, Double };
-
-// One timed loop: operation index into BenchmarkTable() and its precision.
-struct LoopCase {
-  int index;
-  Precision precision;
-};
-
-// Reports the time per repetition as a counter next to the time per loop.
-void CountRepetitions(benchmark::State& state, Integer repetitions) {
-  state.counters["rep"] = benchmark::Counter(
-      repetitions, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// Runs the program's own timed loop, which leaves its result and LoopIndex in the state.
-void RunProgramLoop(benchmark::State& state, LoopCase loop) {
-  const BenchmarkDefinition& definition = BenchmarkTable()[static_cast<std::size_t>(loop.index)];
-  const Operands& operands = kOperands[static_cast<std::size_t>(loop.index)];
+// The program's variables with the operands of one benchmark in both precisions.
+ProgramState VariablesFor(const Operands& operands) {
   ProgramState vars;
   vars.SingleA = static_cast<Single>(operands.a);
   vars.SingleB = static_cast<Single>(operands.b);
   vars.DoubleA = operands.a;
   vars.DoubleB = operands.b;
-  const TimedLoop timedLoop =
-      loop.precision == Precision::Single ? definition.singleLoop : definition.doubleLoop;
-  for (auto _ : state) timedLoop(vars, definition.repetitions);
-  if (vars.LoopIndex != definition.repetitions + 1) state.SkipWithError("loop count is off");
-  CountRepetitions(state, definition.repetitions);
+  return vars;
 }
 
-// The result bits of one repetition of the program's loop, for checking a bare sequence.
-template <typename T>
-T ProgramResult(const BenchmarkDefinition& definition, const Operands& operands) {
-  ProgramState vars;
-  vars.SingleA = static_cast<Single>(operands.a);
-  vars.SingleB = static_cast<Single>(operands.b);
-  vars.DoubleA = operands.a;
-  vars.DoubleB = operands.b;
-  if constexpr (std::is_same_v<T, Single>) {
-    definition.singleLoop(vars, 1);
-    return vars.SingleResult;
-  } else {
-    definition.doubleLoop(vars, 1);
-    return vars.DoubleResult;
-  }
+// The seconds one call of loop takes.
+template <typename Loop>
+double SecondsOf(Loop loop) {
+  const auto start = std::chrono::steady_clock::now();
+  loop();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs the bare sequence with the same repetitions; it must give the program's result bits.
+// Times the program's loop (the benchmark's own time) and the bare loop in turns, the order
+// swapped every iteration; then checks the loop count and that both left the same bits.
 template <typename T>
-void RunBareLoop(benchmark::State& state, int index, bare::BareLoop<T> bareLoop) {
+void RunPair(benchmark::State& state, int index, bare::BareLoop<T> bareLoop) {
   const BenchmarkDefinition& definition = BenchmarkTable()[static_cast<std::size_t>(index)];
   const Operands& operands = kOperands[static_cast<std::size_t>(index)];
-  bare::Variables<T> vars{static_cast<T>(operands.a), static_cast<T>(operands.b), 0};
-  for (auto _ : state) bareLoop(vars, definition.repetitions);
-  const T expected = ProgramResult<T>(definition, operands);
-  if (std::memcmp(&expected, &vars.result, sizeof(T)) != 0) {
+  const Integer repetitions = definition.repetitions;
+  constexpr bool kSingle = std::is_same_v<T, Single>;
+  const TimedLoop timedLoop = kSingle ? definition.singleLoop : definition.doubleLoop;
+  ProgramState vars = VariablesFor(operands);
+  bare::Variables<T> bareVars{static_cast<T>(operands.a), static_cast<T>(operands.b), 0};
+  double programSeconds = 0;
+  double bareSeconds = 0;
+  bool bareFirst = false;
+  for (auto _ : state) {
+    if (bareFirst) bareSeconds += SecondsOf([&] { bareLoop(bareVars, repetitions); });
+    const double seconds = SecondsOf([&] { timedLoop(vars, repetitions); });
+    if (!bareFirst) bareSeconds += SecondsOf([&] { bareLoop(bareVars, repetitions); });
+    programSeconds += seconds;
+    state.SetIterationTime(seconds);
+    bareFirst = !bareFirst;
+  }
+  T programResult;
+  if constexpr (kSingle) {
+    programResult = vars.SingleResult;
+  } else {
+    programResult = vars.DoubleResult;
+  }
+  if (vars.LoopIndex != repetitions + 1) state.SkipWithError("the loop count is off");
+  if (std::memcmp(&programResult, &bareVars.result, sizeof(T)) != 0) {
     state.SkipWithError("the bare sequence gives other bits than the program");
   }
-  CountRepetitions(state, definition.repetitions);
+  const double reps = static_cast<double>(state.iterations()) * repetitions;
+  state.counters["program"] = programSeconds / reps * 1e9;
+  state.counters["bare"] = bareSeconds / reps * 1e9;
+  state.counters["ratio"] = programSeconds / bareSeconds;
 }
 
-// The benchmark name of one side of a pair: "loop/square_root/Double" or "bare/...".
-std::string CaseName(const char* side, LoopCase loop) {
-  std::string operation = BenchmarkTable()[static_cast<std::size_t>(loop.index)].name;
-  for (char& c : operation) c = c == ' ' ? '_' : c;
-  return std::string(side) + "/" + operation + "/" +
-         (loop.precision == Precision::Single ? "Single" : "Double");
-}
+// One row of the table: the benchmark's operation and precision.
+struct LoopCase {
+  std::string benchmarkName;  // "square_root/Double"
+  const char* operation;
+  const char* precision;
+};
 
-// Registers the program's loop and its bare sequence for all 24 cases, in table order.
+// Registers the pair benchmark of all 24 loops, in table order, Single before Double.
 std::vector<LoopCase> RegisterLoops() {
   std::vector<LoopCase> cases;
   for (int index = 0; index < 12; ++index) {
+    const char* operation = BenchmarkTable()[static_cast<std::size_t>(index)].name;
+    std::string name = operation;
+    for (char& c : name) c = c == ' ' ? '_' : c;
     const bare::BarePair& bareLoops = bare::kBareLoops[static_cast<std::size_t>(index)];
-    for (Precision precision : {Precision::Single, Precision::Double}) {
-      const LoopCase loop{index, precision};
-      cases.push_back(loop);
-      benchmark::RegisterBenchmark(CaseName("loop", loop).c_str(), RunProgramLoop, loop);
-      if (precision == Precision::Single) {
-        benchmark::RegisterBenchmark(CaseName("bare", loop).c_str(), RunBareLoop<Single>, index,
-                                     bareLoops.single);
-      } else {
-        benchmark::RegisterBenchmark(CaseName("bare", loop).c_str(), RunBareLoop<Double>, index,
-                                     bareLoops.dbl);
-      }
-    }
+    cases.push_back({name + "/Single", operation, "Single"});
+    benchmark::RegisterBenchmark(cases.back().benchmarkName.c_str(), RunPair<Single>, index,
+                                 bareLoops.single)
+        ->UseManualTime();
+    cases.push_back({name + "/Double", operation, "Double"});
+    benchmark::RegisterBenchmark(cases.back().benchmarkName.c_str(), RunPair<Double>, index,
+                                 bareLoops.dbl)
+        ->UseManualTime();
   }
   return cases;
 }
 
-// The console report, keeping the median "rep" of each benchmark (or its only run's when
-// it ran once) for the table printed at the end.
+// The console report, keeping the counters of each benchmark's median (or of its only run,
+// when it ran once) for the table printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
-      const bool single = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
+      const bool only = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const auto rep = run.counters.find("rep");
-      if ((single || median) && !run.error_occurred && rep != run.counters.end()) {
-        nanosecondsPerRep[run.run_name.function_name] = rep->second.value * 1e9;
+      if ((only || median) && !run.error_occurred) {
+        std::string name = run.run_name.function_name;
+        medians[name] = {run.counters.at("program"), run.counters.at("bare"),
+                         run.counters.at("ratio")};
       }
     }
   }
 
-  // Prints one row per loop: operation, precision, both times and their ratio.
+  // Prints one row per loop: operation, precision, both times per repetition, the ratio.
   void PrintTable(const std::vector<LoopCase>& cases) const {
-    std::printf("\n%-16s %-9s %14s %14s %7s\n", "operation", "precision", "program ns/rep",
+    std::printf("\n%-16s %-9s %14s %12s %7s\n", "operation", "precision", "program ns/rep",
                 "bare ns/rep", "ratio");
     double worst = 0;
     for (const LoopCase& loop : cases) {
-      const auto program = nanosecondsPerRep.find(CaseName("loop", loop));
-      const auto bareSide = nanosecondsPerRep.find(CaseName("bare", loop));
-      if (program == nanosecondsPerRep.end() || bareSide == nanosecondsPerRep.end()) continue;
-      const double ratio = program->second / bareSide->second;
-      worst = ratio > worst ? ratio : worst;
-      std::printf("%-16s %-9s %14.2f %14.2f %7.3f%s\n",
-                  BenchmarkTable()[static_cast<std::size_t>(loop.index)].name,
-                  loop.precision == Precision::Single ? "Single" : "Double", program->second,
-                  bareSide->second, ratio, ratio > kRatioGoal ? "  above the goal" : "");
+      const auto found = medians.find(loop.benchmarkName);
+      if (found == medians.end()) continue;
+      const Medians& m = found->second;
+      worst = m.ratio > worst ? m.ratio : worst;
+      std::printf("%-16s %-9s %14.2f %12.2f %7.3f%s\n", loop.operation, loop.precision, m.program,
+                  m.bare, m.ratio, m.ratio > kRatioGoal ? "  above the goal" : "");
     }
     std::printf("largest ratio %.3f (goal %.2f)\n", worst, kRatioGoal);
   }
 
  private:
-  std::map<std::string, double> nanosecondsPerRep;
+  struct Medians {
+    double program;
+    double bare;
+    double ratio;
+  };
+  std::map<std::string, Medians> medians;
 };
 
 }  // namespace
