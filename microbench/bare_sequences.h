@@ -44,6 +44,9 @@ using BareLoop = void (*)(Variables<T>& vars, Integer repetitions);
     }                                                                                              \
   }
 
+// The sequences, one instruction a line, with the register stack after it (top first).
+// clang-format off
+
 // a op b straight from memory.
 #define TORVANIX_ADD(s) "fninit\n\tfld" s " %1\n\tfadd" s " %2\n\tfstp" s " %0"
 #define TORVANIX_SUBTRACT(s) "fninit\n\tfld" s " %1\n\tfsub" s " %2\n\tfstp" s " %0"
@@ -51,64 +54,137 @@ using BareLoop = void (*)(Variables<T>& vars, Integer repetitions);
 #define TORVANIX_DIVIDE(s) "fninit\n\tfld" s " %1\n\tfdiv" s " %2\n\tfstp" s " %0"
 
 // x = 2: not below zero, then the root.
-#define TORVANIX_SQUARE_ROOT(s) \
-  "fninit\n\tfld" s " %1\n\tfldz\n\tfcomip %%st(1), %%st\n\tfsqrt\n\tfstp" s " %0"
+#define TORVANIX_SQUARE_ROOT(s)                                   \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fldz\n\t"                    /* 0 x */                         \
+  "fcomip %%st(1), %%st\n\t"    /* x              0 above x? */   \
+  "fsqrt\n\t"                   /* root */                        \
+  "fstp" s " %0"
 
 // x = 1: |x| through one partial remainder by 2 Pi (done at once), no quarter turn, above
-// Pi/4 so FPTAN of Pi/2 - a with X and Y swapped. Leaves X = tan t in st(1), Y = 1 in st(0).
-#define TORVANIX_TRIG_PAIR(s)                                                  \
-  "fninit\n\tfld" s                                                            \
-  " %1\n\tfabs\n\t"                                                            \
-  "fldpi\n\tfld %%st(0)\n\tfadd %%st(0), %%st\n\tfld %%st(2)\n\t"              \
-  "fprem\n\tfnstsw %%ax\n\ttestb $4, %%ah\n\t"                                 \
-  "fstp %%st(1)\n\tfstp %%st(2)\n\tfmuls %3\n\t"                               \
-  "fcomi %%st(1), %%st\n\t"                                                    \
-  "fld %%st(0)\n\tfmuls %3\n\tfcomi %%st(2), %%st\n\tfcomip %%st(2), %%st\n\t" \
-  "fsub %%st(1), %%st\n\tfstp %%st(1)\n\tfptan\n\t"
+// Pi/4, so FPTAN of Pi/2 - a with X and Y swapped.
+#define TORVANIX_TRIG_PAIR(s)                                     \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fabs\n\t"                    /* a */                           \
+  "fldpi\n\t"                   /* pi a */                        \
+  "fld %%st(0)\n\t"             /* pi pi a */                     \
+  "fadd %%st(0), %%st\n\t"      /* 2pi pi a */                    \
+  "fld %%st(2)\n\t"             /* a 2pi pi a */                  \
+  "fprem\n\t"                   /* a 2pi pi a */                  \
+  "fnstsw %%ax\n\t"                                               \
+  "testb $4, %%ah\n\t"          /*                C2 clear */     \
+  "fstp %%st(1)\n\t"            /* a pi a */                      \
+  "fstp %%st(2)\n\t"            /* pi a */                        \
+  "fmuls %3\n\t"                /* pi/2 a */                      \
+  "fcomi %%st(1), %%st\n\t"     /*                a above pi/2? */ \
+  "fld %%st(0)\n\t"             /* pi/2 pi/2 a */                 \
+  "fmuls %3\n\t"                /* pi/4 pi/2 a */                 \
+  "fcomi %%st(2), %%st\n\t"     /*                a equal pi/4? */ \
+  "fcomip %%st(2), %%st\n\t"    /* pi/2 a         a above pi/4? */ \
+  "fsub %%st(1), %%st\n\t"      /* t a */                         \
+  "fstp %%st(1)\n\t"            /* t */                           \
+  "fptan\n\t"                   /* Y=1 X=tan(t) */
 
-// h = sqrt(X*X + Y*Y) pushed over the pair.
-#define TORVANIX_HYPOTENUSE                                                    \
-  "fld %%st(1)\n\tfmul %%st(0), %%st\n\tfld %%st(1)\n\tfmul %%st(0), %%st\n\t" \
-  "faddp\n\tfsqrt\n\t"
+// h = sqrt(X*X + Y*Y) over the pair.
+#define TORVANIX_HYPOTENUSE                                       \
+  "fld %%st(1)\n\t"             /* X Y X */                       \
+  "fmul %%st(0), %%st\n\t"      /* XX Y X */                      \
+  "fld %%st(1)\n\t"             /* Y XX Y X */                    \
+  "fmul %%st(0), %%st\n\t"      /* YY XX Y X */                   \
+  "faddp\n\t"                   /* XX+YY Y X */                   \
+  "fsqrt\n\t"                   /* h Y X */
 
 // sin = Y / h, cos = X / h, tan = Y / X; then the pair is popped.
-#define TORVANIX_SINE(s) \
-  TORVANIX_TRIG_PAIR(s)  \
-  TORVANIX_HYPOTENUSE "fdivr %%st(1), %%st\n\tfstp" s " %0\n\tfstp %%st(0)\n\tfstp %%st(0)"
-#define TORVANIX_COSINE(s) \
-  TORVANIX_TRIG_PAIR(s)    \
-  TORVANIX_HYPOTENUSE "fdivr %%st(2), %%st\n\tfstp" s " %0\n\tfstp %%st(0)\n\tfstp %%st(0)"
-#define TORVANIX_TANGENT(s) \
-  TORVANIX_TRIG_PAIR(s) "fdiv %%st(1), %%st\n\tfstp" s " %0\n\tfstp %%st(0)"
+#define TORVANIX_SINE(s)                                          \
+  TORVANIX_TRIG_PAIR(s)                                           \
+  TORVANIX_HYPOTENUSE                                             \
+  "fdivr %%st(1), %%st\n\t"     /* Y/h Y X */                     \
+  "fstp" s " %0\n\t"                                              \
+  "fstp %%st(0)\n\t"                                              \
+  "fstp %%st(0)"
+#define TORVANIX_COSINE(s)                                        \
+  TORVANIX_TRIG_PAIR(s)                                           \
+  TORVANIX_HYPOTENUSE                                             \
+  "fdivr %%st(2), %%st\n\t"     /* X/h Y X */                     \
+  "fstp" s " %0\n\t"                                              \
+  "fstp %%st(0)\n\t"                                              \
+  "fstp %%st(0)"
+#define TORVANIX_TANGENT(s)                                       \
+  TORVANIX_TRIG_PAIR(s)                                           \
+  "fdiv %%st(1), %%st\n\t"      /* Y/X X */                       \
+  "fstp" s " %0\n\t"                                              \
+  "fstp %%st(0)"
 
 // x = 1: not zero, |x| equals 1, so Pi/4.
-#define TORVANIX_ARCTANGENT(s)                              \
-  "fninit\n\tfld" s                                         \
-  " %1\n\tfldz\n\tfcomip %%st(1), %%st\n\tfabs\n\tfld1\n\t" \
-  "fcomip %%st(1), %%st\n\tfstp %%st(0)\n\tfldpi\n\tfmuls %4\n\tfstp" s " %0"
+#define TORVANIX_ARCTANGENT(s)                                    \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fldz\n\t"                    /* 0 x */                         \
+  "fcomip %%st(1), %%st\n\t"    /* x              x equal 0? */   \
+  "fabs\n\t"                    /* a */                           \
+  "fld1\n\t"                    /* 1 a */                         \
+  "fcomip %%st(1), %%st\n\t"    /* a              a equal 1? */   \
+  "fstp %%st(0)\n\t"            /* empty */                       \
+  "fldpi\n\t"                   /* pi */                          \
+  "fmuls %4\n\t"                /* pi/4 */                        \
+  "fstp" s " %0"
 
-// 2 to the t for the t in st(0): n, f = t - n with f >= 0, 2^f, times 2^n; pops to empty.
-#define TORVANIX_TWO_TO_THE(s)                                      \
-  "fld %%st(0)\n\tfrndint\n\tfld %%st(1)\n\tfsub %%st(1), %%st\n\t" \
-  "fld %%st(0)\n\tfabs\n\tf2xm1\n\tfld1\n\tfaddp\n\t"               \
-  "fldz\n\tfcomip %%st(2), %%st\n\tfstp %%st(1)\n\tfscale\n\t"      \
-  "fstp" s " %0\n\tfstp %%st(0)\n\tfstp %%st(0)"
+// 2 to the t for the t on top: n, f = t - n with f >= 0, 2^f, times 2^n; pops to empty.
+#define TORVANIX_TWO_TO_THE(s)                                    \
+  "fld %%st(0)\n\t"             /* t t */                         \
+  "frndint\n\t"                 /* n t */                         \
+  "fld %%st(1)\n\t"             /* t n t */                       \
+  "fsub %%st(1), %%st\n\t"      /* f n t */                       \
+  "fld %%st(0)\n\t"             /* f f n t */                     \
+  "fabs\n\t"                    /* |f| f n t */                   \
+  "f2xm1\n\t"                   /* g-1 f n t */                   \
+  "fld1\n\t"                    /* 1 g-1 f n t */                 \
+  "faddp\n\t"                   /* g f n t */                     \
+  "fldz\n\t"                    /* 0 g f n t */                   \
+  "fcomip %%st(2), %%st\n\t"    /* g f n t        f below 0? */   \
+  "fstp %%st(1)\n\t"            /* g n t */                       \
+  "fscale\n\t"                  /* g*2^n n t */                   \
+  "fstp" s " %0\n\t"            /* n t */                         \
+  "fstp %%st(0)\n\t"                                              \
+  "fstp %%st(0)"
 
 // x = 1: t = x Log2e, then 2 to the t.
-#define TORVANIX_EXPONENTIAL(s) \
-  "fninit\n\tfld" s " %1\n\tfldl2e\n\tfmulp\n\t" TORVANIX_TWO_TO_THE(s)
+#define TORVANIX_EXPONENTIAL(s)                                   \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fldl2e\n\t"                  /* log2e x */                     \
+  "fmulp\n\t"                   /* t */                           \
+  TORVANIX_TWO_TO_THE(s)
 
 // x = 10: not below zero, LnTwo = 1 / Log2e, then LnTwo log2 x.
-#define TORVANIX_NATURAL_LOG(s)             \
-  "fninit\n\tfld" s                         \
-  " %1\n\tfldz\n\tfcomip %%st(1), %%st\n\t" \
-  "fld1\n\tfldl2e\n\tfdivr %%st(1), %%st\n\tfstp %%st(1)\n\tfxch\n\tfyl2x\n\tfstp" s " %0"
+#define TORVANIX_NATURAL_LOG(s)                                   \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fldz\n\t"                    /* 0 x */                         \
+  "fcomip %%st(1), %%st\n\t"    /* x              0 above x? */   \
+  "fld1\n\t"                    /* 1 x */                         \
+  "fldl2e\n\t"                  /* log2e 1 x */                   \
+  "fdivr %%st(1), %%st\n\t"     /* ln2 1 x */                     \
+  "fstp %%st(1)\n\t"            /* ln2 x */                       \
+  "fxch\n\t"                    /* x ln2 */                       \
+  "fyl2x\n\t"                   /* ln x */                        \
+  "fstp" s " %0"
 
 // 2 to the 10: the base is neither zero nor below it, t = y log2 x, then 2 to the t.
-#define TORVANIX_POWER(s)                  \
-  "fninit\n\tfld" s " %1\n\tfld" s         \
-  " %2\n\tfldz\n\tfcomi %%st(2), %%st\n\t" \
-  "fcomip %%st(2), %%st\n\tfxch\n\tfyl2x\n\t" TORVANIX_TWO_TO_THE(s)
+#define TORVANIX_POWER(s)                                         \
+  "fninit\n\t"                                                    \
+  "fld" s " %1\n\t"             /* x */                           \
+  "fld" s " %2\n\t"             /* y x */                         \
+  "fldz\n\t"                    /* 0 y x */                       \
+  "fcomi %%st(2), %%st\n\t"     /*                x equal 0? */   \
+  "fcomip %%st(2), %%st\n\t"    /* y x            0 above x? */   \
+  "fxch\n\t"                    /* x y */                         \
+  "fyl2x\n\t"                   /* t */                           \
+  TORVANIX_TWO_TO_THE(s)
+
+// clang-format on
 
 template <typename T>
 void AddLoop(Variables<T>& vars, Integer repetitions) {
