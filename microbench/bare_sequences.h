@@ -2,7 +2,8 @@
 // operands the timed loops are measured with. Each is the path the operation takes for those
 // operands: FNINIT, FLD of the operands, the steps with their comparisons and the partial
 // remainder's status test, FSTP of the result, and pops of what is left, so that the unit
-// ends empty. Branches the operands do not take are left out.
+// ends empty. Branches the operands do not take are left out, and the comparisons stand
+// without the jumps that would follow them.
 #pragma once
 
 #include <array>
