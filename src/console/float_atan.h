@@ -9,23 +9,22 @@ namespace torvanix {
 
 namespace float_steps {
 
-// atan x: x itself for a zero, Pi64 / 4 at |x| = 1, FPATAN(|x| over 1) below 1, and
-// Pi64 / 2 - FPATAN(1 over |x|) above 1 (Pi64 / 2 for an infinity); odd in x.
+// atan a for a = |x|: a itself for a zero, Pi64 / 4 at 1, FPATAN(a over 1) below 1, and
+// Pi64 / 2 - FPATAN(1 over a) above 1 (Pi64 / 2 for an infinity).
+[[gnu::always_inline]] inline Extended ArctangentOfMagnitude(Extended a) {
+  if (x87::IsEqual(a, x87::LoadZero())) return a;
+  const Extended one = x87::LoadOne();
+  if (x87::IsEqual(a, one)) return QuarterOf(x87::LoadPi());
+  if (x87::IsAbove(one, a)) return x87::PartialArctangent(a, one);
+  return x87::Subtract(HalfOf(x87::LoadPi()), x87::PartialArctangent(one, a));
+}
+
+// atan x, odd in x, so a zero keeps its sign. Every path ends in the one store, which then
+// goes straight to the caller's variable.
 template <typename T>
 [[gnu::always_inline]] inline T ArctangentOnUnit(const T& x) {
   x87::Reset();
-  const Extended value = x87::Load(x);
-  if (x87::IsEqual(value, x87::LoadZero())) return x;
-  const Extended a = x87::Absolute(value);
-  const Extended one = x87::LoadOne();
-  Extended result;
-  if (x87::IsEqual(a, one)) {
-    result = QuarterOf(x87::LoadPi());
-  } else if (x87::IsAbove(one, a)) {
-    result = x87::PartialArctangent(a, one);
-  } else {
-    result = x87::Subtract(HalfOf(x87::LoadPi()), x87::PartialArctangent(one, a));
-  }
+  const Extended result = ArctangentOfMagnitude(x87::Absolute(x87::Load(x)));
   return Deliver<T>(std::signbit(x) ? x87::ChangeSign(result) : result);
 }
 

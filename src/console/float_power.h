@@ -15,24 +15,32 @@ namespace float_steps {
 
 // x to the y. A zero base gives 1 for a zero exponent and 0 otherwise; a negative base needs
 // an integer exponent (else 0) and flips the sign of the result for an odd one.
-template <typename T>
-[[gnu::always_inline]] inline T PowerOnUnit(const T& base, const T& exponent) {
-  x87::Reset();
-  Extended x = x87::Load(base);
-  const Extended y = x87::Load(exponent);
+[[gnu::always_inline]] inline Extended PowerOf(Extended x, Extended y) {
   // Step 1: the zero base.
-  if (x87::IsEqual(x, x87::LoadZero())) return x87::IsEqual(y, x87::LoadZero()) ? T{1} : T{0};
+  if (x87::IsEqual(x, x87::LoadZero())) {
+    return x87::IsEqual(y, x87::LoadZero()) ? x87::LoadOne() : x87::LoadZero();
+  }
   // Step 2: the negative base, with k = y rounded to nearest even.
   bool negate = false;
   if (IsNegative(x)) {
     const Extended k = x87::RoundToInteger(y);
-    if (!x87::IsEqual(k, y)) return T{0};
+    if (!x87::IsEqual(k, y)) return x87::LoadZero();
     negate = IsOddInteger(k);
     x = x87::Absolute(x);
   }
   // Step 3: t = y log2 x in one rounding; step 4: 2 to the t.
   const Extended value = TwoToThe(x87::YLog2X(y, x));
-  return Deliver<T>(negate ? x87::ChangeSign(value) : value);
+  return negate ? x87::ChangeSign(value) : value;
+}
+
+// x to the y rounded to T. The fixed results 1 and 0 are made on the unit too, so that every
+// path ends in the one store, which then goes straight to the caller's variable.
+template <typename T>
+[[gnu::always_inline]] inline T PowerOnUnit(const T& base, const T& exponent) {
+  x87::Reset();
+  const Extended x = x87::Load(base);
+  const Extended y = x87::Load(exponent);
+  return Deliver<T>(PowerOf(x, y));
 }
 
 }  // namespace float_steps

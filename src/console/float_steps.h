@@ -26,11 +26,12 @@ inline constexpr Single kHalf = 0.5F;      // 3F000000
 inline constexpr Single kQuarter = 0.25F;  // 3E800000
 
 // Rounds the final Extended value to T, to nearest even (the unit's mode after the reset).
+// The conversion is the compiler's own FSTP m32 or m64, the same instruction as x87::Store;
+// through the wrapper the result landed in a local that was then copied, where the compiler
+// stores it straight into the caller's variable, so a timed loop costs no extra load and store.
 template <typename T>
 [[gnu::always_inline]] inline T Deliver(Extended value) {
-  T result;
-  x87::Store(value, result);
-  return result;
+  return static_cast<T>(value);
 }
 
 // Pi64 / 2 and Pi64 / 4: the same significand as Pi64, so both are exact.

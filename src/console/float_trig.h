@@ -58,21 +58,16 @@ struct TrigPair {
 
 // sqrt(X*X + Y*Y), formed in this order with each step rounded.
 [[gnu::always_inline]] inline Extended Hypotenuse(const TrigPair& pair) {
-  const Extended xx = x87::Multiply(pair.x, pair.x);
-  const Extended yy = x87::Multiply(pair.y, pair.y);
+  const Extended xx = x87::Square(pair.x);
+  const Extended yy = x87::Square(pair.y);
   return x87::SquareRoot(x87::Add(xx, yy));
 }
 
 enum class TrigFunction { Sine, Cosine, Tangent };
 
-// One of the three functions of x. An infinite x has no remainder to reduce and gives the
-// default NaN in all three.
-template <typename T, TrigFunction function>
-[[gnu::always_inline]] inline T TrigOnUnit(const T& x) {
-  x87::Reset();
-  const Extended value = x87::Load(x);
-  if (std::isinf(x)) return DefaultNaN<T>();
-  const bool negative = std::signbit(x);
+// One of the three functions of a finite value; negative says whether its sign bit is set.
+template <TrigFunction function>
+[[gnu::always_inline]] inline Extended TrigOfFinite(Extended value, bool negative) {
   const TrigPair pair = ReducedPair(x87::Absolute(value));
   Extended result;
   if constexpr (function == TrigFunction::Tangent) {
@@ -84,6 +79,18 @@ template <typename T, TrigFunction function>
   }
   // Sine and tangent are odd functions; the cosine keeps its sign.
   if (function != TrigFunction::Cosine && negative) result = x87::ChangeSign(result);
+  return result;
+}
+
+// One of the three functions of x. An infinite x has no remainder to reduce and gives the
+// default NaN in all three, made on the unit as inf - inf so that every path ends in the one
+// store, which then goes straight to the caller's variable.
+template <typename T, TrigFunction function>
+[[gnu::always_inline]] inline T TrigOnUnit(const T& x) {
+  x87::Reset();
+  const Extended value = x87::Load(x);
+  const Extended result =
+      std::isinf(x) ? x87::Subtract(value, value) : TrigOfFinite<function>(value, std::signbit(x));
   return Deliver<T>(result);
 }
 

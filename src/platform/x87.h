@@ -85,12 +85,14 @@ inline Extended LoadZero() {
 }
 
 // The register forms keep st(0) as the destination (st(0) op st(1)), whose AT&T spelling has
-// the same meaning in every assembler; the popping forms differ between assemblers.
+// the same meaning in every assembler; the popping forms of FSUB and FDIV differ between
+// assemblers. FADDP and FMULP commute, so they mean the same in all of them, and popping b
+// spares the compiler a pop of its own when b is not needed afterwards.
 
-// FADD st(0), st(1): a + b rounded to Extended.
+// FADDP: a + b rounded to Extended, b popped.
 inline Extended Add(Extended a, Extended b) {
   Extended result;
-  asm volatile("fadd %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  asm volatile("faddp" : "=t"(result) : "0"(a), "u"(b) : "st(1)");
   return result;
 }
 // FSUB st(0), st(1): a - b rounded to Extended.
@@ -99,10 +101,10 @@ inline Extended Subtract(Extended a, Extended b) {
   asm volatile("fsub %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
   return result;
 }
-// FMUL st(0), st(1): a * b rounded to Extended.
+// FMULP: a * b rounded to Extended, b popped.
 inline Extended Multiply(Extended a, Extended b) {
   Extended result;
-  asm volatile("fmul %%st(1), %%st" : "=t"(result) : "0"(a), "u"(b));
+  asm volatile("fmulp" : "=t"(result) : "0"(a), "u"(b) : "st(1)");
   return result;
 }
 // FDIV st(0), st(1): a / b rounded to Extended.
@@ -153,6 +155,11 @@ inline Extended Divide(Extended a, const Double& b) {
   return a;
 }
 
+// FMUL st(0), st(0): x * x rounded to Extended, from one copy of x.
+inline Extended Square(Extended x) {
+  asm volatile("fmul %%st(0), %%st" : "+t"(x));
+  return x;
+}
 // FSQRT: the square root rounded to Extended (the default NaN for a negative x).
 inline Extended SquareRoot(Extended x) {
   asm volatile("fsqrt" : "+t"(x));
@@ -205,10 +212,13 @@ struct TangentPair {
   Extended y;
 };
 // FPTAN: the partial tangent of t, for |t| below 2 to the 63.
+// The outputs are plain locals: written straight into the struct's members they made GCC
+// keep a copy of the pair in memory as well.
 inline TangentPair PartialTangent(Extended t) {
-  TangentPair pair;
-  asm volatile("fptan" : "=t"(pair.x), "=u"(pair.y) : "0"(t));
-  return pair;
+  Extended x;
+  Extended y;
+  asm volatile("fptan" : "=t"(x), "=u"(y) : "0"(t));
+  return {x, y};
 }
 // FPATAN: the arctangent of y / x with the quadrant of (x, y).
 inline Extended PartialArctangent(Extended y, Extended x) {
@@ -223,16 +233,25 @@ inline Extended YLog2X(Extended y, Extended x) {
   return result;
 }
 
-// FCOMI: true when a is above b; false for a NaN on either side.
+// The comparisons pop both operands (FCOMIP, FSTP): the compiler copies a value it still
+// needs, and a constant loaded only to be compared with costs no pop of its own.
+
+// FCOMIP: true when a is above b; false for a NaN on either side.
 inline bool IsAbove(Extended a, Extended b) {
   bool above;
-  asm volatile("fcomi %%st(1), %%st" : "=@cca"(above) : "t"(a), "u"(b));
+  asm volatile("fcomip %%st(1), %%st\n\tfstp %%st(0)"
+               : "=@cca"(above)
+               : "t"(a), "u"(b)
+               : "st", "st(1)");
   return above;
 }
-// FCOMI: true when a equals b; false for a NaN on either side.
+// FCOMIP: true when a equals b; false for a NaN on either side.
 inline bool IsEqual(Extended a, Extended b) {
   bool zero, ordered;
-  asm volatile("fcomi %%st(1), %%st" : "=@cce"(zero), "=@ccnp"(ordered) : "t"(a), "u"(b));
+  asm volatile("fcomip %%st(1), %%st\n\tfstp %%st(0)"
+               : "=@cce"(zero), "=@ccnp"(ordered)
+               : "t"(a), "u"(b)
+               : "st", "st(1)");
   return zero && ordered;
 }
 
