@@ -2,7 +2,7 @@
 // is in the text area and the function-key row is as it was; when Enter ends the entry, its
 // text (0 to 255 codes, none of them an editing code) is what the screen shows from the start
 // position, the rows above it have only moved up with the scrolling, and every cell after it
-// is blank. A break ends the program with "*Break*" on a row of its own.
+// is blank. A break ends the program with "*Break*" on a new row.
 //
 // Input: byte 0 picks the width (bit 0: 40 columns), byte 1 the start row (1 to 24), byte 2 the
 // start column (2 to the width, so a prompt cell stands before the entry), byte 3 insert mode
@@ -31,6 +31,14 @@ constexpr std::uint8_t kPromptCode = 'P';
 // Codes the line editor acts on; none of them is ever part of an entry.
 constexpr std::uint8_t kEditingCodes[] = {2,  3,  5,  6,  8,  9,  10, 11, 12,
                                           13, 14, 18, 27, 28, 29, 30, 31, 127};
+
+// Returns whether the first columns cells of two rows are alike.
+bool SameCells(const Screen& now, int nowRow, const Screen& before, int beforeRow, int columns) {
+  for (int column = 1; column <= columns; ++column) {
+    if (!(now.Cell(nowRow, column) == before.Cell(beforeRow, column))) return false;
+  }
+  return true;
+}
 
 // Thrown where the process would end.
 struct ProgramEnded {};
@@ -87,7 +95,7 @@ class KeyStreamTerminal final : public Terminal {
     Require(state.row >= 1 && state.row <= kTextAreaRows, "the cursor stays in the text area");
     Require(state.column >= 1 && state.column <= state.width, "the cursor stays on its row");
     Require(state.cursorVisible, "the cursor shows while a key is awaited");
-    Require(screen_->RowText(kScreenRows) == before_.RowText(kScreenRows),
+    Require(SameCells(*screen_, kScreenRows, before_, kScreenRows, state.width),
             "the function-key row is left alone");
   }
 
@@ -117,13 +125,6 @@ void DrawSurroundings(Screen& screen, int startRow, int startColumn) {
   FillRow(screen, startRow, startColumn - 1, kPromptCode);
   FillRow(screen, kScreenRows, width - 1, 'F');
   screen.Locate(startRow, startColumn);
-}
-
-bool SameCells(const Screen& now, int nowRow, const Screen& before, int beforeRow, int columns) {
-  for (int column = 1; column <= columns; ++column) {
-    if (!(now.Cell(nowRow, column) == before.Cell(beforeRow, column))) return false;
-  }
-  return true;
 }
 
 // Returns how far the text area scrolled: the most rows by which everything above the entry
@@ -174,13 +175,13 @@ void CheckEntryAsShown(const Screen& screen, const Screen& before, const String&
   }
 }
 
-// Checks the screen that a break during the entry leaves: "*Break*" alone on the row above the
-// cursor, which stands visible in column 1.
+// Checks the screen that a break during the entry leaves: "*Break*" at the start of the row
+// below the one the cursor stood on (the rest of that row, possibly more of the entry, stays as
+// it was), and the cursor visible in column 1 of a new row.
 void CheckBreakScreen(const Screen& screen, bool shownVisible) {
   const int row = screen.state.row;
-  String breakRow(kBreakText);
-  breakRow.resize(static_cast<std::size_t>(screen.state.width), ' ');
-  Require(row >= 2 && screen.RowText(row - 1) == breakRow, "a break shows *Break* on its own row");
+  Require(row >= 2 && screen.RowText(row - 1).starts_with(kBreakText),
+          "a break shows *Break* at the start of a new row");
   Require(screen.state.column == 1 && screen.state.cursorVisible && shownVisible,
           "the program ends on a new row with the cursor shown");
   Require(screen.state.cursorFirstScanLine == kUnderlineFirstScanLine,

@@ -64,7 +64,7 @@ bool ReadField(const String& field, NumberType type, ParsedNumber& number) {
   Require(number.next <= field.size(), "a number ends inside its text");
   if (number.status == ParseStatus::Overflow) return true;
   if (type == NumberType::SinglePrecision) {
-    const Double narrowed = static_cast<Single>(number.value);
+    const auto narrowed = static_cast<Double>(static_cast<Single>(number.value));
     Require(DoubleBits(narrowed) == DoubleBits(number.value), "a Single field holds a Single");
   }
   std::size_t rest = number.next;
