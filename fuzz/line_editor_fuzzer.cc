@@ -10,8 +10,10 @@
 // byte and the byte after it are a key without one ("\0" and its scan code; "\0\xFE" is a
 // moment with no key, "\0\xFF" a break request), and 13 is dropped: Enter comes last.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <span>
+#include <type_traits>
 
 #include "console/float_unit.h"
 #include "console/line_editor.h"
@@ -32,12 +34,14 @@ constexpr std::uint8_t kPromptCode = 'P';
 constexpr std::uint8_t kEditingCodes[] = {2,  3,  5,  6,  8,  9,  10, 11, 12,
                                           13, 14, 18, 27, 28, 29, 30, 31, 127};
 
-// Returns whether the first columns cells of two rows are alike.
+// Returns whether the first columns cells of two rows are alike. A row's cells lie side by side
+// and are plain bytes, so one comparison covers them (a loop of cell comparisons, each traced
+// by the fuzzer, costs more than the editor itself).
 bool SameCells(const Screen& now, int nowRow, const Screen& before, int beforeRow, int columns) {
-  for (int column = 1; column <= columns; ++column) {
-    if (!(now.Cell(nowRow, column) == before.Cell(beforeRow, column))) return false;
-  }
-  return true;
+  static_assert(sizeof(ScreenCell) == 2 && std::is_trivially_copyable_v<ScreenCell>);
+  if (columns <= 0) return true;
+  return std::memcmp(&now.Cell(nowRow, 1), &before.Cell(beforeRow, 1),
+                     static_cast<std::size_t>(columns) * sizeof(ScreenCell)) == 0;
 }
 
 // Thrown where the process would end.
@@ -162,16 +166,20 @@ void CheckEntryAsShown(const Screen& screen, const Screen& before, const String&
           "Enter leaves the cursor within the entry");
   Require(!screen.state.cursorVisible, "the cursor is hidden once the entry ends");
   // A bell has no glyph: its cell keeps what it showed before.
-  for (int offset = firstOffset; offset < kTextAreaRows * width; ++offset) {
+  for (int offset = firstOffset; offset < endOffset; ++offset) {
     const ScreenCell& cell = screen.Cell(offset / width + 1, offset % width + 1);
+    const auto code =
+        static_cast<std::uint8_t>(text[static_cast<std::size_t>(offset - firstOffset)]);
     Require(cell.attribute == kTextAttribute, "every cell keeps the text attribute");
-    if (offset >= endOffset) {
-      Require(cell.code == ' ', "every cell after the entry is blank");
-    } else {
-      const auto code =
-          static_cast<std::uint8_t>(text[static_cast<std::size_t>(offset - firstOffset)]);
-      Require(code == kBellCode || cell.code == code, "the entry reads as the screen shows it");
-    }
+    Require(code == kBellCode || cell.code == code, "the entry reads as the screen shows it");
+  }
+  const Screen blank(width);
+  for (int offset = endOffset; offset < kTextAreaRows * width; offset += width - offset % width) {
+    const int row = offset / width + 1;
+    const int column = offset % width + 1;
+    Require(std::memcmp(&screen.Cell(row, column), &blank.Cell(row, column),
+                        static_cast<std::size_t>(width - column + 1) * sizeof(ScreenCell)) == 0,
+            "every cell after the entry is blank");
   }
 }
 
