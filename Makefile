@@ -1,9 +1,10 @@
-# The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks.
+# The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
+# `make fuzz` the libFuzzer targets.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench fuzz clean
 
 all: build
 
@@ -30,5 +31,17 @@ bench:
 	./$(BENCH_DIR)/float_ops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/timed_loops_bench $(BENCH_FLAGS)
 
+# The libFuzzer targets, built with clang and the sanitizers in their own build directory, each
+# run for FUZZ_SECONDS; FUZZ_WORKERS above 1 runs each in fork mode with that many processes.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+FUZZ_TARGETS ?= numeric_entry number_text line_editor
+fuzz:
+	cmake -S . -B $(FUZZ_DIR) -DTORVANIX_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
+	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

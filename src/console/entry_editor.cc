@@ -7,6 +7,7 @@ namespace torvanix {
 namespace {
 
 constexpr int kBlank = ' ';
+constexpr int kBell = 7;          // PutChar rings it without drawing or moving
 constexpr int kCursorRight = 28;  // PutChar's move right
 constexpr int kCursorLeft = 29;   // PutChar's move left
 constexpr int kTabStop = 8;
@@ -26,11 +27,15 @@ ScreenPosition EntryEditor::PositionOf(std::size_t index) const {
   return ScreenPosition{entry_.start.row + offset / width, offset % width + 1};
 }
 
-// Writes code at the cursor; a write that scrolls the text area takes the start with it.
+// Writes code at the cursor and moves one place on; a write that scrolls the text area takes
+// the start with it. Every entered code has a cell of its own: the bell keeps the cell as it
+// was, but the cursor still moves past it (and scrolls from the end of row 24), or what follows
+// would stand one cell early, or on the function-key row.
 void EntryEditor::Echo(int code) {
   const bool atScrollPoint =
       screen_.state.column == screen_.state.width && screen_.state.row >= kTextAreaRows;
   screen_.PutChar(code);
+  if (code == kBell) screen_.PutChar(kCursorRight);
   if (atScrollPoint && screen_.state.column == 1) {
     entry_.start.row = std::max(1, entry_.start.row - 1);
   }

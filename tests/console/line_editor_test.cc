@@ -101,6 +101,17 @@ TEST(LineEditorTest, KeyScriptsEditTheEntryAndItsEcho) {
        18},
       // The bell is kept in the entry and rings; its cell keeps what it showed.
       {"Ctrl-G", 3, false, {"a", "\x07", "b"}, std::string{'a', '\x07', 'b'}, {"? a b"}, 3, 6, 0},
+      // Moved by an insert, the characters after a bell keep to their own cells.
+      {"insert before a bell",
+       3,
+       false,
+       {"a", "\x07", "bc", L, L, L, L, kIns, "X"},
+       "Xa\x07"
+       "bc",
+       {"? Xabbc"},
+       3,
+       4,
+       0},
       {"Ctrl-PgDn enters code 1", 3, false, {"a", ScanKey(0x76)}, "a\x01", {"? a\x01"}, 3, 5, 0},
       {"Tab from column 65", 65, false, {kTab}, std::string(7, ' '), {}, 3, 72, 0},
       {"Tab from column 72", 72, false, {kTab}, std::string(8, ' '), {}, 3, 80, 0},
@@ -182,6 +193,16 @@ TEST(LineEditorTest, InsertModeOutlivesAnEntryOnlyWhenNoKeySwitchesItOff) {
 
 // A full entry from row 22 fills rows 22 to 25's worth of cells, so the echo scrolls once
 // and the start moves up to row 21 with it.
+// A bell in the last cell of row 24 takes that cell like any character: the text area scrolls
+// and the entry goes on in row 24, never on the function-key row.
+TEST(LineEditorTest, BellInTheLastCellOfTheTextAreaScrolls) {
+  ConsoleFixture fixture;
+  StartEntry(fixture, 24, 79, {"a", "\x07", "xyz", kEnter});
+  EXPECT_EQ(EditLine(fixture.console), "a\x07xyz");
+  EXPECT_EQ(ScreenText(fixture.console.screen),
+            ExpectedScreen(80, 24, 4, false, {"23:" + std::string(76, ' ') + "? a", "24:xyz"}));
+}
+
 TEST(LineEditorTest, FullEntrySpansRowsScrollsAndRefusesMore) {
   ConsoleFixture fixture;
   fixture.console.screen.Locate(1, 1);
