@@ -1,5 +1,5 @@
-// The pieces every x87 operation shares: delivery to Single or Double, the default NaN,
-// and the exact fractions of Pi64 the reductions use.
+// The pieces every x87 operation shares: delivery to Single or Double and the exact
+// fractions of Pi64 the reductions use.
 #pragma once
 
 #include "console/types.h"
@@ -8,18 +8,6 @@
 namespace torvanix::float_steps {
 
 using x87::Extended;
-
-// The value of every invalid operation: a quiet NaN with the sign bit set.
-template <typename T>
-T DefaultNaN();
-template <>
-[[gnu::always_inline]] inline Single DefaultNaN<Single>() {
-  return SingleFromBits(0xFFC00000);
-}
-template <>
-[[gnu::always_inline]] inline Double DefaultNaN<Double>() {
-  return DoubleFromBits(0xFFF8000000000000);
-}
 
 // Multipliers for exact scaling by powers of two.
 inline constexpr Single kHalf = 0.5F;      // 3F000000
