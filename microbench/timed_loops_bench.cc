@@ -22,37 +22,6 @@ namespace {
 
 constexpr double kRatioGoal = 1.05;
 
-// The operands each benchmark is measured with, in the order of BenchmarkTable(), the same
-// in both precisions.
-struct Operands {
-  double a;
-  double b;
-};
-constexpr std::array<Operands, 12> kOperands = {{
-    {1.5, 2.5},  // addition
-    {1, 3},      // subtraction
-    {1.5, 2.5},  // multiplication
-    {1, 4},      // division
-    {2, 0},      // square root
-    {1, 0},      // sine
-    {1, 0},      // cosine
-    {1, 0},      // tangent
-    {1, 0},      // arctangent
-    {1, 0},      // exponential
-    {10, 0},     // natural log
-    {2, 10},     // power
-}};
-
-// The program's variables with the operands of one benchmark in both precisions.
-ProgramState VariablesFor(const Operands& operands) {
-  ProgramState vars;
-  vars.SingleA = static_cast<Single>(operands.a);
-  vars.SingleB = static_cast<Single>(operands.b);
-  vars.DoubleA = operands.a;
-  vars.DoubleB = operands.b;
-  return vars;
-}
-
 // The seconds one call of loop takes.
 template <typename Loop>
 double SecondsOf(Loop loop) {
@@ -66,12 +35,12 @@ double SecondsOf(Loop loop) {
 template <typename T>
 void RunPair(benchmark::State& state, int index, bare::BareLoop<T> bareLoop) {
   const BenchmarkDefinition& definition = BenchmarkTable()[static_cast<std::size_t>(index)];
-  const Operands& operands = kOperands[static_cast<std::size_t>(index)];
   const Integer repetitions = definition.repetitions;
   constexpr bool kSingle = std::is_same_v<T, Single>;
   const TimedLoop timedLoop = kSingle ? definition.singleLoop : definition.doubleLoop;
-  ProgramState vars = VariablesFor(operands);
-  bare::Variables<T> bareVars{static_cast<T>(operands.a), static_cast<T>(operands.b), 0};
+  ProgramState vars = StandardOperandVariables(definition);
+  bare::Variables<T> bareVars{static_cast<T>(definition.standardFirst),
+                              static_cast<T>(definition.standardSecond), 0};
   double programSeconds = 0;
   double bareSeconds = 0;
   bool bareFirst = false;

@@ -13,28 +13,6 @@ namespace torvanix {
 
 namespace {
 
-struct BenchOperands {
-  Double a;
-  Double b;  // unused by the one-operand loops
-};
-
-// The operands of every benchmark in table order: the values its screen is tested with.
-// Each is exact in both types, so the Single loops get the same values.
-constexpr std::array<BenchOperands, 12> kOperands = {{
-    {1.5, 2.5},  // addition
-    {1, 3},      // subtraction
-    {1.5, 2.5},  // multiplication
-    {1, 4},      // division
-    {2, 0},      // square root
-    {1, 0},      // sine
-    {1, 0},      // cosine
-    {1, 0},      // tangent
-    {1, 0},      // arctangent
-    {1, 0},      // exponential
-    {10, 0},     // natural log
-    {2, 10},     // power
-}};
-
 constexpr std::size_t kOperationWidth = 14;  // "multiplication"
 constexpr std::size_t kNumberTextWidth = 22;
 constexpr std::size_t kNanosecondsWidth = 10;
@@ -48,13 +26,9 @@ struct Measurement {
 };
 
 // Times runs of one loop, reading the clock just before and just after each run.
-Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench,
-                        const BenchOperands& operands, FloatType type, int runs) {
-  ProgramState vars;
-  vars.SingleA = static_cast<Single>(operands.a);
-  vars.SingleB = static_cast<Single>(operands.b);
-  vars.DoubleA = operands.a;
-  vars.DoubleB = operands.b;
+Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, FloatType type,
+                        int runs) {
+  ProgramState vars = StandardOperandVariables(bench);
   const TimedLoop loop = type == FloatType::SinglePrecision ? bench.singleLoop : bench.doubleLoop;
   Measurement measurement{&bench, type, 0, {}};
   for (int run = 0; run < runs; ++run) {
@@ -118,7 +92,7 @@ int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& o
   const int runs = repeated ? options.repeat : 1;
   for (std::size_t row = 0; row < BenchmarkTable().size(); ++row) {
     for (FloatType type : {FloatType::SinglePrecision, FloatType::DoublePrecision}) {
-      const Measurement m = MeasureLoop(clock, BenchmarkTable()[row], kOperands[row], type, runs);
+      const Measurement m = MeasureLoop(clock, BenchmarkTable()[row], type, runs);
       if (options.json) {
         WriteJsonLine(out, m, repeated);
       } else {
