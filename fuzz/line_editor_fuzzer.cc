@@ -15,8 +15,8 @@
 #include <span>
 #include <type_traits>
 
-#include "console/float_unit.h"
 #include "console/line_editor.h"
+#include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"
 

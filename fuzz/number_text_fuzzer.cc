@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "console/float_unit.h"
 #include "console/number_text.h"
 #include "console/parse_number.h"
+#include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 
 namespace torvanix::fuzzing {

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "console/float_unit.h"
 #include "console/input_values.h"
 #include "console/line_editor.h"
+#include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"
 

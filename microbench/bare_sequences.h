@@ -9,8 +9,8 @@
 #include <array>
 #include <type_traits>
 
-#include "console/float_steps.h"
-#include "console/types.h"
+#include "base/types.h"
+#include "fpu/float_steps.h"
 
 namespace torvanix::bare {
 

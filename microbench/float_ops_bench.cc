@@ -3,7 +3,7 @@
 // percent more than its bare sequence.
 #include <benchmark/benchmark.h>
 
-#include "console/float_ops.h"
+#include "fpu/float_ops.h"
 
 namespace torvanix {
 namespace {

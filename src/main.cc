@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "console/float_unit.h"
 #include "control/command_line.h"
 #include "control/startup.h"
+#include "fpu/float_unit.h"
 #include "platform/curses_terminal.h"
 #include "platform/monotonic_clock.h"
 #include "platform/system_clock.h"

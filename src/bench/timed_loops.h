@@ -1,8 +1,8 @@
 // The timed loops: N true repetitions of one operation on the shared operand variables.
 #pragma once
 
-#include "console/float_ops.h"
 #include "control/program.h"
+#include "fpu/float_ops.h"
 
 namespace torvanix {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

@@ -5,9 +5,9 @@
 #include <initializer_list>
 #include <span>
 
+#include "base/types.h"
 #include "console/console.h"
 #include "console/parse_number.h"
-#include "console/types.h"
 
 namespace torvanix {
 

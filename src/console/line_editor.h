@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "base/types.h"
 #include "console/console.h"
-#include "console/types.h"
 
 namespace torvanix {
 

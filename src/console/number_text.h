@@ -1,7 +1,7 @@
 // The free-format decimal text of an Integer, Single or Double: bits in, text out.
 #pragma once
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "console/float_unit.h"
-#include "console/types.h"
+#include "base/types.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 

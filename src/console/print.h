@@ -1,8 +1,8 @@
 // Print statements: strings, numbers and tab stops placed at the cursor by the fit rule.
 #pragma once
 
+#include "base/types.h"
 #include "console/screen.h"
-#include "console/types.h"
 
 namespace torvanix {
 

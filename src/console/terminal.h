@@ -1,8 +1,8 @@
 // What the program needs from the machine it runs on: a display, keys, sounds, a clock.
 #pragma once
 
+#include "base/types.h"
 #include "console/screen.h"
-#include "console/types.h"
 
 namespace torvanix {
 

@@ -1,8 +1,8 @@
 // The time of day as the eight-character text HH:MM:SS, rounded to the nearest second.
 #pragma once
 
+#include "base/types.h"
 #include "console/terminal.h"
-#include "console/types.h"
 
 namespace torvanix {
 

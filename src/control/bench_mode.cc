@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bench/benchmark_table.h"
-#include "console/float_cases.h"
 #include "console/number_text.h"
 #include "control/report_text.h"
+#include "fpu/float_cases.h"
 
 namespace torvanix {
 

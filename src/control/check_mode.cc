@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/float_cases.h"
 #include "console/number_text.h"
 #include "control/report_text.h"
 #include "control/startup.h"
+#include "fpu/float_cases.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {

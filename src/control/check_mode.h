@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "base/types.h"
 #include "console/console.h"
-#include "console/types.h"
 
 namespace torvanix {
 

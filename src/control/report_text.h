@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/float_cases.h"
+#include "fpu/float_cases.h"
 
 namespace torvanix {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

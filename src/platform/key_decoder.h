@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "console/types.h"
+#include "base/types.h"
 #include "platform/pc_keys.h"
 
 namespace torvanix {

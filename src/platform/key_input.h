@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/types.h"
+#include "base/types.h"
 #include "platform/key_decoder.h"
 
 namespace torvanix {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

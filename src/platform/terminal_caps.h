@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "console/types.h"
+#include "base/types.h"
 #include "platform/pc_keys.h"
 
 namespace torvanix {

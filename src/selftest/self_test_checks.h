@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "console/float_cases.h"
-#include "console/float_unit.h"
 #include "control/program.h"
+#include "fpu/float_cases.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 namespace {

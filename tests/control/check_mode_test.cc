@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/float_unit.h"
-#include "console/types.h"
+#include "base/types.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/benchmark_table.h"
-#include "console/float_unit.h"
 #include "control/program.h"
 #include "control/startup.h"
+#include "fpu/float_unit.h"
 #include "support/fake_terminal.h"
 
 namespace torvanix {

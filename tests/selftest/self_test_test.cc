@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 #include "support/program_fixture.h"
 
 namespace torvanix {

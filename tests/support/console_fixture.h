@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 #include "support/fake_terminal.h"
 
 namespace torvanix::testing {

@@ -2,7 +2,7 @@
 // the exponential and the power share.
 #pragma once
 
-#include "console/float_steps.h"
+#include "fpu/float_steps.h"
 
 namespace torvanix {
 

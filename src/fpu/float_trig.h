@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "console/float_steps.h"
+#include "fpu/float_steps.h"
 
 namespace torvanix {
 

@@ -8,13 +8,13 @@
 
 #include <cstring>
 
-#include "console/float_arith.h"
-#include "console/float_atan.h"
-#include "console/float_exp_log.h"
-#include "console/float_power.h"
-#include "console/float_trig.h"
-#include "console/float_unit.h"
-#include "console/types.h"
+#include "base/types.h"
+#include "fpu/float_arith.h"
+#include "fpu/float_atan.h"
+#include "fpu/float_exp_log.h"
+#include "fpu/float_power.h"
+#include "fpu/float_trig.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "console/float_ops.h"
+#include "fpu/float_ops.h"
 
 namespace torvanix {
 namespace {

@@ -1,12 +1,12 @@
 // The edge-case table of the floating-point operations and its evaluation through a unit.
 // The operand patterns encode the decimal values in each row's name (converted once by a
 // script); the expected patterns are the results the rules of the operations give.
-// tests/console/float_cases_test.cc checks every row on the x87 under all rounding modes.
-#include "console/float_cases.h"
+// tests/fpu/float_cases_test.cc checks every row on the x87 under all rounding modes.
+#include "fpu/float_cases.h"
 
 #include <array>
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

@@ -2,8 +2,8 @@
 // fractions of Pi64 the reductions use.
 #pragma once
 
-#include "console/types.h"
-#include "platform/x87.h"
+#include "base/types.h"
+#include "fpu/x87.h"
 
 namespace torvanix::float_steps {
 

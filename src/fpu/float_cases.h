@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 

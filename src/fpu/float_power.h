@@ -1,7 +1,7 @@
 // x to the y on the x87, always through y times log2 x and 2 to the t.
 #pragma once
 
-#include "console/float_exp_log.h"
+#include "fpu/float_exp_log.h"
 
 namespace torvanix {
 

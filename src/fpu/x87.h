@@ -8,7 +8,7 @@
 // No wrapper reads an exception flag; the only status bit read is C2 of the partial remainder.
 #pragma once
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix::x87 {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "console/float_ops.h"
+#include "fpu/float_ops.h"
 
 namespace torvanix {
 namespace {

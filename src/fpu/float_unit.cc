@@ -1,7 +1,7 @@
 // The table of the x87 operations: out-of-line copies of the inline functions.
-#include "console/float_unit.h"
+#include "fpu/float_unit.h"
 
-#include "console/float_ops.h"
+#include "fpu/float_ops.h"
 
 namespace torvanix {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/x87.h"
+#include "fpu/x87.h"
 
 namespace torvanix {
 namespace {

@@ -1,7 +1,7 @@
 // The floating-point operations, each in a Single and a Double form, as one replaceable unit.
 #pragma once
 
-#include "console/types.h"
+#include "base/types.h"
 
 namespace torvanix {
 

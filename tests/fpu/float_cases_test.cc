@@ -1,5 +1,5 @@
 // The edge-case table run through the x87 unit, compared bit for bit.
-#include "console/float_cases.h"
+#include "fpu/float_cases.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "console/float_steps.h"
+#include "fpu/float_steps.h"
 
 namespace torvanix {
 
