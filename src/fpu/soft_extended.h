@@ -1,0 +1,73 @@
+// The software unit: the x87's instructions on 80-bit values, computed with integer
+// arithmetic only, so that every machine gives the bits an x87 gives after a reset
+// (64-bit precision, round to nearest even, every exception masked).
+//
+// Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any canonical
+// encoding: zeros, denormals, normals, infinities and NaNs. NaN operands propagate as the
+// x87 propagates them (quieted; of two NaNs the one with the larger significand), and every
+// invalid operation gives the default NaN (sign set, quiet bit only).
+#pragma once
+
+#include <cstdint>
+
+#include "base/ieee.h"
+
+namespace torvanix::soft {
+
+// FLD m32 and FLD m64: the value exactly (a signalling NaN comes back quieted).
+ExtendedBits LoadSingle(std::uint32_t bits);
+ExtendedBits LoadDouble(std::uint64_t bits);
+
+// FSTP m32 and FSTP m64: rounded to nearest even; beyond the range an infinity, below the
+// normal range a subnormal or zero; a NaN keeps its sign and top fraction bits, quieted.
+std::uint32_t StoreSingle(ExtendedBits x);
+std::uint64_t StoreDouble(ExtendedBits x);
+
+// FLDPI, FLDL2E, FLD1, FLDZ as the unit loads them after a reset.
+ExtendedBits LoadPi();
+ExtendedBits LoadLog2e();
+ExtendedBits LoadOne();
+ExtendedBits LoadZero();
+
+// FADD, FSUB, FMUL, FDIV: a op b correctly rounded to 64 bits, ties to even.
+ExtendedBits Add(ExtendedBits a, ExtendedBits b);
+ExtendedBits Subtract(ExtendedBits a, ExtendedBits b);
+ExtendedBits Multiply(ExtendedBits a, ExtendedBits b);
+ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
+// FSQRT: correctly rounded; -0 stays -0; below zero the default NaN.
+ExtendedBits SquareRoot(ExtendedBits x);
+
+// FCHS and FABS: the sign bit flipped or cleared, nothing else.
+ExtendedBits ChangeSign(ExtendedBits x);
+ExtendedBits Absolute(ExtendedBits x);
+
+// FRNDINT: x rounded to an integer, ties to even.
+ExtendedBits RoundToInteger(ExtendedBits x);
+// FSCALE: x times 2 to n truncated towards zero.
+ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
+
+// One FPREM step: the remainder of a by divisor with the quotient truncated towards zero.
+// When the exponents differ by 64 or more the step is partial, as the x87's is, and
+// incomplete is set (C2); repeating the step on its result finishes the remainder.
+ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+
+// FCOMI: how a orders against b.
+enum class Order { Below, Equal, Above, Unordered };
+Order Compare(ExtendedBits a, ExtendedBits b);
+
+// The four elementary primitives, each correctly rounded to 64 bits.
+// F2XM1: 2 to the x, minus 1, for |x| up to 1.
+ExtendedBits TwoToXMinusOne(ExtendedBits x);
+// FYL2X: y times log2 x in one rounding; -inf times the sign of y for x = 0, the default
+// NaN for x below 0.
+ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x);
+// FPTAN on 0 <= t <= Pi64 / 4: x = 1 and y = tan t.
+struct TangentPair {
+  ExtendedBits x;
+  ExtendedBits y;
+};
+TangentPair PartialTangent(ExtendedBits t);
+// FPATAN: the arctangent of y / x in the quadrant of (x, y).
+ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x);
+
+}  // namespace torvanix::soft
