@@ -17,6 +17,9 @@ using Double = double;
 // A counted byte string of PC character codes (0 to 255 in each byte).
 using String = std::string;
 
+// The two precisions of the operations, their operands and results, and their number text.
+enum class Precision { Single, Double };
+
 static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 static_assert(std::numeric_limits<Double>::is_iec559 && sizeof(Double) == 8);
 
