@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench fuzz clean
+.PHONY: all build run test soak bench fuzz clean
 
 all: build
 
@@ -19,6 +19,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The randomized tests at their full sample counts (millions of operands per operation).
+soak: build
+	TORVANIX_SOAK=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 3600
 
 # The Google Benchmark programs, optimised, in their own build directory.
 BENCH_DIR ?= build-bench
