@@ -15,7 +15,7 @@
 #include <span>
 #include <type_traits>
 
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"

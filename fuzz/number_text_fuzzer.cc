@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "console/number_text.h"
-#include "console/parse_number.h"
+#include "entry/parse_number.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
+#include "numtext/number_text.h"
 
 namespace torvanix::fuzzing {
 namespace {

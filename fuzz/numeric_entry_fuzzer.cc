@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/input_values.h"
-#include "console/line_editor.h"
+#include "entry/input_values.h"
+#include "entry/line_editor.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"

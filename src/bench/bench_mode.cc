@@ -1,13 +1,13 @@
-#include "control/bench_mode.h"
+#include "bench/bench_mode.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
 #include "bench/benchmark_table.h"
-#include "console/number_text.h"
-#include "control/report_text.h"
 #include "fpu/float_cases.h"
+#include "numtext/number_text.h"
+#include "numtext/report_text.h"
 
 namespace torvanix {
 

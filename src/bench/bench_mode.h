@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "console/monotonic_clock.h"
+#include "screen/clocks.h"
 
 namespace torvanix {
 

@@ -1,11 +1,11 @@
 #include "bench/benchmarks.h"
 
 #include "bench/benchmark_table.h"
-#include "console/input_values.h"
-#include "console/print.h"
-#include "console/time_text.h"
-#include "control/keys.h"
-#include "control/program.h"
+#include "entry/input_values.h"
+#include "program/keys.h"
+#include "program/program.h"
+#include "screen/print.h"
+#include "screen/time_text.h"
 
 namespace torvanix {
 

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "bench/benchmarks.h"
-#include "console/print.h"
-#include "control/keys.h"
+#include "program/keys.h"
+#include "screen/print.h"
 #include "selftest/self_test.h"
 
 namespace torvanix {

@@ -1,7 +1,7 @@
 // The four menu screens, single-key selection and the dispatch of each item.
 #pragma once
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace torvanix {
 

@@ -1,7 +1,7 @@
 // Start-up: the program variables, the reference values, the menu tables, then the main menu.
 #pragma once
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace torvanix {
 

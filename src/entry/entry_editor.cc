@@ -1,4 +1,4 @@
-#include "console/entry_editor.h"
+#include "entry/entry_editor.h"
 
 #include <algorithm>
 

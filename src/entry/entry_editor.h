@@ -1,8 +1,8 @@
 // The editing steps of the line editor, each keeping the entry and its echo in step.
 #pragma once
 
-#include "console/console.h"
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
+#include "screen/console.h"
 
 namespace torvanix {
 

@@ -1,4 +1,4 @@
-#include "console/entry_rounding.h"
+#include "entry/entry_rounding.h"
 
 #include <bit>
 

@@ -1,8 +1,8 @@
-#include "console/input_values.h"
+#include "entry/input_values.h"
 
 #include <vector>
 
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
 
 namespace torvanix {
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "base/types.h"
-#include "console/console.h"
-#include "console/parse_number.h"
+#include "entry/parse_number.h"
+#include "screen/console.h"
 
 namespace torvanix {
 

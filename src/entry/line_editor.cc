@@ -1,9 +1,9 @@
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
 
 #include <array>
 #include <optional>
 
-#include "console/entry_editor.h"
+#include "entry/entry_editor.h"
 
 namespace torvanix {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "base/types.h"
-#include "console/console.h"
+#include "screen/console.h"
 
 namespace torvanix {
 

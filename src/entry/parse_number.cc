@@ -1,8 +1,8 @@
-#include "console/parse_number.h"
+#include "entry/parse_number.h"
 
 #include <cstdint>
 
-#include "console/entry_rounding.h"
+#include "entry/entry_rounding.h"
 
 namespace torvanix {
 

@@ -1,4 +1,4 @@
-#include "console/decimal_text.h"
+#include "numtext/decimal_text.h"
 
 namespace torvanix {
 

@@ -1,4 +1,4 @@
-#include "console/number_text.h"
+#include "numtext/number_text.h"
 
 namespace torvanix {
 

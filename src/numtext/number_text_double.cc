@@ -1,9 +1,9 @@
 // The text of a Double: a 56-bit significand times a 56-bit power of ten, exactly.
 #include <bit>
 
-#include "console/decimal_text.h"
-#include "console/number_text.h"
-#include "console/power_of_ten_table.h"
+#include "numtext/decimal_text.h"
+#include "numtext/number_text.h"
+#include "numtext/power_of_ten_table.h"
 
 namespace torvanix {
 

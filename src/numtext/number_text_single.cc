@@ -1,9 +1,9 @@
 // The text of a Single: a 24-bit significand scaled by a power of ten in 32-bit pieces.
 #include <bit>
 
-#include "console/decimal_text.h"
-#include "console/number_text.h"
-#include "console/power_of_ten_table.h"
+#include "numtext/decimal_text.h"
+#include "numtext/number_text.h"
+#include "numtext/power_of_ten_table.h"
 
 namespace torvanix {
 

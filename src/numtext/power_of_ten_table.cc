@@ -1,4 +1,4 @@
-#include "console/power_of_ten_table.h"
+#include "numtext/power_of_ten_table.h"
 
 #include <bit>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "control/report_text.h"
+#include "numtext/report_text.h"
 
 #include <cstdio>
 

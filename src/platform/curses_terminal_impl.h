@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "console/terminal.h"
 #include "platform/console_tones.h"
 #include "platform/key_input.h"
 #include "platform/terminal_caps.h"
+#include "screen/terminal.h"
 
 namespace torvanix {
 

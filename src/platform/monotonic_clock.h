@@ -1,7 +1,7 @@
 // The operating system's monotonic clock, for timing loops outside the screen.
 #pragma once
 
-#include "console/monotonic_clock.h"
+#include "screen/clocks.h"
 
 namespace torvanix {
 

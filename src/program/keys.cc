@@ -1,4 +1,4 @@
-#include "control/keys.h"
+#include "program/keys.h"
 
 namespace torvanix {
 

@@ -1,7 +1,7 @@
 // Single-key reads: the non-blocking poll and the wait for any key.
 #pragma once
 
-#include "control/program.h"
+#include "program/program.h"
 
 namespace torvanix {
 

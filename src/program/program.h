@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "console/console.h"
+#include "screen/console.h"
 
 namespace torvanix {
 

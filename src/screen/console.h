@@ -1,8 +1,8 @@
 // The console: the screen model, the terminal that shows it, the clock and the arithmetic.
 #pragma once
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "screen/screen.h"
+#include "screen/terminal.h"
 
 namespace torvanix {
 

@@ -1,6 +1,6 @@
-#include "console/print.h"
+#include "screen/print.h"
 
-#include "console/number_text.h"
+#include "numtext/number_text.h"
 
 namespace torvanix {
 

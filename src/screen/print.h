@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace torvanix {
 

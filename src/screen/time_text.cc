@@ -1,4 +1,4 @@
-#include "console/time_text.h"
+#include "screen/time_text.h"
 
 namespace torvanix {
 
@@ -35,6 +35,8 @@ String TimeOfDayText(const ClockReading& reading) {
   return text;
 }
 
-String TimeOfDayText(Clock& clock) { return TimeOfDayText(clock.ReadTimeOfDay()); }
+String TimeOfDayText(Clock& clock) {
+  return TimeOfDayText(clock.ReadTimeOfDay());
+}
 
 }  // namespace torvanix

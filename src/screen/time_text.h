@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "console/terminal.h"
+#include "screen/terminal.h"
 
 namespace torvanix {
 

@@ -1,14 +1,14 @@
-#include "control/check_mode.h"
+#include "selftest/check_mode.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
-#include "control/report_text.h"
 #include "control/startup.h"
 #include "fpu/float_cases.h"
+#include "numtext/number_text.h"
+#include "numtext/report_text.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "console/print.h"
-#include "control/keys.h"
-#include "control/program.h"
+#include "program/keys.h"
+#include "program/program.h"
+#include "screen/print.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "control/program.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
+#include "program/program.h"
 
 namespace torvanix {
 

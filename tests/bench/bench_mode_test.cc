@@ -1,5 +1,5 @@
 // --bench: the 24 loops on their fixed operands, timed by a scripted clock.
-#include "control/bench_mode.h"
+#include "bench/bench_mode.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/benchmark_table.h"
-#include "control/program.h"
 #include "control/startup.h"
 #include "fpu/float_unit.h"
+#include "program/program.h"
 #include "support/fake_terminal.h"
 
 namespace torvanix {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/keys.h"
+#include "program/keys.h"
 #include "support/program_fixture.h"
 
 namespace torvanix {

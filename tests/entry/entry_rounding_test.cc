@@ -1,5 +1,5 @@
 // The bit-level roundings of numeric entry, checked against the machine's own conversion.
-#include "console/entry_rounding.h"
+#include "entry/entry_rounding.h"
 
 #include <gtest/gtest.h>
 

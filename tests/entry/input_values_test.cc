@@ -1,5 +1,5 @@
 // Line input: the fields of a typed line against the targets, and the redo cycle.
-#include "console/input_values.h"
+#include "entry/input_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The line editor: key scripts in, then the entry, its echo and the cursor.
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Numeric entry: the stored bits of typed numbers, and where each number ends.
-#include "console/parse_number.h"
+#include "entry/parse_number.h"
 
 #include <gtest/gtest.h>
 

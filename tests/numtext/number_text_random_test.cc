@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
+#include "numtext/number_text.h"
 
 namespace torvanix {
 namespace {

@@ -1,13 +1,13 @@
 // Number text of fixed values: the layout rules, the double rounding, the range limits and the
 // texts of the tiny values below the scaled range.
-#include "console/number_text.h"
+#include "numtext/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "console/print.h"
+#include "screen/print.h"
 
 namespace torvanix {
 namespace {

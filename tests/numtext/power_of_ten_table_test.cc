@@ -1,5 +1,5 @@
 // Every power of ten recomputed with exact rationals and compared with the compiled table.
-#include "console/power_of_ten_table.h"
+#include "numtext/power_of_ten_table.h"
 
 #include <gmp.h>
 #include <gtest/gtest.h>

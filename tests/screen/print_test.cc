@@ -1,5 +1,5 @@
 // Print items: the fit rule, tab stops, zones and the blank after every number.
-#include "console/print.h"
+#include "screen/print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The cell model: control codes, wrapping at the row end, scrolling of rows 1 to 24 only.
-#include "console/screen.h"
+#include "screen/screen.h"
 
 #include <gtest/gtest.h>
 

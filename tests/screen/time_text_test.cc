@@ -1,5 +1,5 @@
 // The time of day text: rounding to the nearest second and its carries.
-#include "console/time_text.h"
+#include "screen/time_text.h"
 
 #include <gtest/gtest.h>
 

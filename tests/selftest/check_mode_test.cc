@@ -1,5 +1,5 @@
 // --check: the report on this machine against its stored copy, and units that miss.
-#include "control/check_mode.h"
+#include "selftest/check_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ std::vector<std::string> FailedNames(const std::string& text) {
 }
 
 std::string StoredReport() {
-  std::ifstream in(TORVANIX_CONTROL_DATA "/check_expected.txt");
+  std::ifstream in(TORVANIX_SELFTEST_DATA "/check_expected.txt");
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "screen/screen.h"
+#include "screen/terminal.h"
 
 namespace torvanix::testing {
 

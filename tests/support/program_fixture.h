@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "control/program.h"
 #include "control/startup.h"
 #include "fpu/float_unit.h"
+#include "program/program.h"
 #include "support/fake_terminal.h"
 #include "support/screen_text.h"
 
