@@ -18,7 +18,11 @@ using Double = double;
 using String = std::string;
 
 // The two precisions of the operations, their operands and results, and their number text.
+// Scoped enumerators hide no type, but GCC's -Wshadow takes them for the two aliases above.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class Precision { Single, Double };
+#pragma GCC diagnostic pop
 
 static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 static_assert(std::numeric_limits<Double>::is_iec559 && sizeof(Double) == 8);

@@ -13,10 +13,8 @@ namespace {
 
 constexpr int kTimeColumn = 15;
 
-enum class Precision { SinglePhase, DoublePhase };
-
 const char* PromptFor(Precision precision, int operandCount) {
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     return operandCount == 2 ? "Please enter two single precision numbers separated by a comma"
                              : "Please enter a single precision real";
   }
@@ -42,7 +40,7 @@ void ReadOperands(Program& program, const BenchmarkDefinition& bench, Precision 
   ProgramState& vars = program.vars;
   PrintBlankRow(program.console.screen);
   const char* prompt = PromptFor(precision, bench.operandCount);
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     if (bench.operandCount == 2) {
       InputValues(program.console, prompt, {vars.SingleA, vars.SingleB});
     } else {
@@ -63,7 +61,7 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   PrintTimeReading(console, "START TIME =");
   FlushConsole(console);
   // Step c: nothing but the N repetitions runs between the readings.
-  const TimedLoop loop = precision == Precision::SinglePhase ? bench.singleLoop : bench.doubleLoop;
+  const TimedLoop loop = precision == Precision::Single ? bench.singleLoop : bench.doubleLoop;
   loop(program.vars,
        program.repetitionsOverride > 0 ? program.repetitionsOverride : bench.repetitions);
   // Step d: the end reading.
@@ -72,7 +70,7 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   PrintBlankRow(console.screen);
   BeginPrint(console.screen);
   PrintString(console.screen, "The result is ", PrintSep::Join);
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     PrintSingle(console.screen, program.vars.SingleResult, PrintSep::Join);
   } else {
     PrintDouble(console.screen, program.vars.DoubleResult, PrintSep::Join);
@@ -87,8 +85,8 @@ void RunBenchmark(Program& program, BenchmarkId id) {
   screen.ClearScreen();
   BeginPrint(screen);
   PrintString(screen, bench.heading, PrintSep::EndLine);
-  RunPhase(program, bench, Precision::SinglePhase);
-  RunPhase(program, bench, Precision::DoublePhase);
+  RunPhase(program, bench, Precision::Single);
+  RunPhase(program, bench, Precision::Double);
 }
 
 }  // namespace

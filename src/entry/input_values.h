@@ -16,9 +16,7 @@ struct InputTarget {
   InputTarget(Single& variable) : single(&variable) {}   // NOLINT: converts on purpose
   InputTarget(Double& variable) : double_(&variable) {}  // NOLINT: converts on purpose
 
-  NumberType type() const {
-    return single != nullptr ? NumberType::SinglePrecision : NumberType::DoublePrecision;
-  }
+  Precision type() const { return single != nullptr ? Precision::Single : Precision::Double; }
 
   Single* single = nullptr;
   Double* double_ = nullptr;

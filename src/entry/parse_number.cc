@@ -149,9 +149,9 @@ Double ApplyScale(Double value, int scale, const FloatUnit& unit) {
 }
 
 // Forms the value of the parts in type; the result is exact in type.
-Double FormValue(const NumberParts& parts, NumberType type, const FloatUnit& unit) {
+Double FormValue(const NumberParts& parts, Precision type, const FloatUnit& unit) {
   // Step 1: the unscaled value, held as a Single only when that is exact.
-  bool heldAsSingle = type == NumberType::SinglePrecision;
+  bool heldAsSingle = type == Precision::Single;
   Double value = parts.constant;
   if (!parts.isConstant) {
     if (heldAsSingle && parts.significand < kExactSingleLimit) {
@@ -169,7 +169,7 @@ Double FormValue(const NumberParts& parts, NumberType type, const FloatUnit& uni
     value = ApplyScale(value, parts.scale, unit);
   }
   // Step 4: a Double meant for a Single is rounded to it.
-  if (type == NumberType::SinglePrecision && !heldAsSingle) {
+  if (type == Precision::Single && !heldAsSingle) {
     value = static_cast<Double>(RoundToSingle(value));
   }
   return value;
@@ -177,7 +177,7 @@ Double FormValue(const NumberParts& parts, NumberType type, const FloatUnit& uni
 
 }  // namespace
 
-ParsedNumber ParseNumber(const String& text, std::size_t position, NumberType type,
+ParsedNumber ParseNumber(const String& text, std::size_t position, Precision type,
                          const FloatUnit& unit) {
   NumberScanner scanner(text, position);
   NumberParts parts;

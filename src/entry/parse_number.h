@@ -8,9 +8,6 @@
 
 namespace torvanix {
 
-// The type of the variable that a typed number is meant for.
-enum class NumberType { SinglePrecision, DoublePrecision };
-
 // Whether a number was read, or a hexadecimal or octal constant was wider than 16 bits.
 enum class ParseStatus { Number, Overflow };
 
@@ -27,7 +24,7 @@ struct ParsedNumber {
 // Blanks (space, Tab, line feed) are skipped everywhere, also between digits. Text that
 // is no number reads as 0 and consumes only blanks and a sign. The decimal scale is
 // applied through unit's ScaleByPowerOfTen.
-ParsedNumber ParseNumber(const String& text, std::size_t position, NumberType type,
+ParsedNumber ParseNumber(const String& text, std::size_t position, Precision type,
                          const FloatUnit& unit);
 
 }  // namespace torvanix

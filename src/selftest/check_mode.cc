@@ -25,14 +25,6 @@ struct CheckLine {
 };
 
 constexpr std::size_t kPatternWidth = 16;
-constexpr std::size_t kNumberTextWidth = 22;
-
-std::string ResultText(std::uint64_t bits, FloatType type) {
-  if (type == FloatType::SinglePrecision) {
-    return NumberText(SingleFromBits(static_cast<std::uint32_t>(bits)));
-  }
-  return NumberText(DoubleFromBits(bits));
-}
 
 // The accuracy checks, judged within the tolerance exactly as the self-test screen judges.
 void AddSelfTestLines(const FloatUnit& unit, std::vector<CheckLine>& lines) {

@@ -11,18 +11,18 @@
 namespace torvanix {
 namespace {
 
-constexpr NumberType S = NumberType::SinglePrecision;
-constexpr NumberType D = NumberType::DoublePrecision;
+constexpr Precision S = Precision::Single;
+constexpr Precision D = Precision::Double;
 
 struct Case {
   std::string text;
-  NumberType type;
+  Precision type;
   std::uint64_t bits;  // the Single's or the Double's pattern
   std::size_t next;    // where the number ends
 };
 
 // Returns the pattern of the parsed value in its target's type.
-std::uint64_t BitsOf(const ParsedNumber& number, NumberType type) {
+std::uint64_t BitsOf(const ParsedNumber& number, Precision type) {
   return type == S ? SingleBits(static_cast<Single>(number.value)) : DoubleBits(number.value);
 }
 

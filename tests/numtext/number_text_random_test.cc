@@ -217,7 +217,7 @@ TEST(NumberTextRandomTest, SingleTextsAreWellFormedAndClose) {
 }
 
 TEST(NumberTextRandomTest, DoubleTextsAreWellFormedAndClose) {
-  const Layout layout = {16, 'D', 22, 0.7};
+  const Layout layout = {16, 'D', kNumberTextWidth, 0.7};
   std::mt19937_64 random(20240602);
   ExactCheck exact;
   Faults faults;
