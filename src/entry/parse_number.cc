@@ -170,7 +170,7 @@ Double FormValue(const NumberParts& parts, Precision type, const FloatUnit& unit
   }
   // Step 4: a Double meant for a Single is rounded to it.
   if (type == Precision::Single && !heldAsSingle) {
-    value = static_cast<Double>(RoundToSingle(value));
+    value = static_cast<Double>(unit.RoundToSingle(value));
   }
   return value;
 }

@@ -23,7 +23,7 @@ struct ParsedNumber {
 // Reads the number that begins at position (after any blanks) as a value of type.
 // Blanks (space, Tab, line feed) are skipped everywhere, also between digits. Text that
 // is no number reads as 0 and consumes only blanks and a sign. The decimal scale is
-// applied through unit's ScaleByPowerOfTen.
+// applied through unit's ScaleByPowerOfTen, and a Single is rounded by its RoundToSingle.
 ParsedNumber ParseNumber(const String& text, std::size_t position, Precision type,
                          const FloatUnit& unit);
 

@@ -1,5 +1,5 @@
 // The one-step operations on the x87: +, -, x, / and the square root in Single and Double,
-// and the decimal scale step of numeric entry.
+// and the two steps of numeric entry, the decimal scale and the rounding to Single.
 #pragma once
 
 #include <array>
@@ -95,6 +95,13 @@ inline constexpr std::array<Double, 11> kPowersOfTen = [] {
   const x87::Extended scaled = x87::Load(value);
   return float_steps::Deliver<Double>(exponent < 0 ? x87::Divide(scaled, power)
                                                    : x87::Multiply(scaled, power));
+}
+
+// Returns value rounded to Single by the unit's store (FLD m64, FSTP m32): to nearest even,
+// beyond the range an infinity of its sign, below it a subnormal or a zero of its sign.
+[[gnu::always_inline]] inline Single RoundToSingle(const Double& value) {
+  x87::Reset();
+  return float_steps::Deliver<Single>(x87::Load(value));
 }
 
 }  // namespace torvanix

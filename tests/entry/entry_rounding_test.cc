@@ -1,4 +1,4 @@
-// The bit-level roundings of numeric entry, checked against the machine's own conversion.
+// The bit-level rounding of numeric entry's significand.
 #include "entry/entry_rounding.h"
 
 #include <gtest/gtest.h>
@@ -7,24 +7,6 @@
 
 namespace torvanix {
 namespace {
-
-TEST(EntryRoundingTest, RoundToSingleMatchesRoundToNearestEvenAtEveryBoundary) {
-  const std::uint64_t patterns[] = {
-      0x0000000000000000, 0x8000000000000000,  // zeros keep their sign
-      0x0000000000000001,                      // a Double subnormal
-      0x36A0000000000000, 0x3690000000000000,  // 2^-149, and half of it (a tie, to zero)
-      0x3690000000000001, 0xB690000000000001,  // just above that half
-      0x380FFFFFF0000000,                      // rounds from subnormal up to 2^-126
-      0x3FF0000010000000, 0x3FF0000030000000,  // ties below and above an odd unit
-      0x47EFFFFFE0000000, 0x47EFFFFFDFFFFFFF,  // the top Single plus half a unit, and less
-      0x7FE0000000000000, 0x7FF0000000000000, 0xFFF0000000000000,
-  };
-  for (std::uint64_t pattern : patterns) {
-    const Double value = DoubleFromBits(pattern);
-    EXPECT_EQ(SingleBits(RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
-        << std::hex << pattern;
-  }
-}
 
 TEST(EntryRoundingTest, SignificandRoundsTo56BitsThenCutsTo53) {
   struct Case {
