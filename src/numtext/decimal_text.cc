@@ -1,5 +1,7 @@
 #include "numtext/decimal_text.h"
 
+#include <cassert>
+
 namespace torvanix {
 
 namespace {
@@ -70,6 +72,7 @@ int DecimalDigitCount(std::uint64_t value) {
 }
 
 String DecimalText(bool negative, std::uint64_t scaled, int exponent, DecimalStyle style) {
+  assert(scaled > 0 && style.shownDigits >= 1 && style.shownDigits <= 16);
   // Step 1: round to the shown digits and spell them.
   const DecimalForm form = RoundToShownDigits({scaled, exponent}, style.shownDigits);
   char digits[20];

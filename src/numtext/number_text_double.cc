@@ -1,6 +1,8 @@
 // The text of a Double: a 56-bit significand times a 56-bit power of ten, exactly.
 #include <bit>
+#include <cassert>
 
+#include "base/ieee.h"
 #include "numtext/decimal_text.h"
 #include "numtext/number_text.h"
 #include "numtext/power_of_ten_table.h"
@@ -11,12 +13,10 @@ namespace {
 
 __extension__ typedef unsigned __int128 Product112;
 
-constexpr std::uint64_t kSignBit = 0x8000000000000000;       // bit 63
-constexpr std::uint64_t kFractionMask = 0x000FFFFFFFFFFFFF;  // the 52 stored significand bits
-constexpr std::uint64_t kHiddenBit = 0x0010000000000000;     // 2^52
-constexpr int kBias = 1023;
-constexpr int kFirstOutOfRange = 1150;  // biased exponent of 2^127
-constexpr int kTakenAsZero = -129;      // magnitudes from 2^-129 to below 2^-128 show as 0
+using Format = DoubleFormat;
+constexpr int kWidening = 55 - Format::kFractionBits;  // from the 53 bits to the scale's 56
+constexpr int kFirstOutOfRange = 127 + Format::kBias;  // biased exponent of 2^127
+constexpr int kTakenAsZero = -129;  // magnitudes from 2^-129 to below 2^-128 show as 0
 // Below 10^-99 the exponent needs three digits; one digit fewer keeps the text within 22.
 constexpr int kFirstThreeDigitExponent = -100;
 constexpr DecimalStyle kDoubleStyle = {16, 'D'};
@@ -30,20 +30,21 @@ struct DoubleMagnitude {
 
 // Returns the magnitude of a nonzero pattern; out of range, the largest the conversion takes.
 DoubleMagnitude MagnitudeOf(std::uint64_t bits) {
-  const int biasedExp = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & kFractionMask;
+  const int biasedExp = static_cast<int>((bits & Format::kExponentField) >> Format::kFractionBits);
+  const std::uint64_t fraction = bits & Format::kFractionMask;
   if (biasedExp >= kFirstOutOfRange) return {0x00FFFFFFFFFFFFFF, 126};  // (1 - 2^-56) × 2^127
-  if (biasedExp != 0) return {(fraction | kHiddenBit) << 3, biasedExp - kBias};
+  if (biasedExp != 0)
+    return {(fraction | Format::kHiddenBit) << kWidening, biasedExp - Format::kBias};
   // A subnormal: move its leading bit up to the hidden bit's place.
-  const int shift = std::countl_zero(fraction) - 11;
-  return {fraction << (shift + 3), 1 - kBias - shift};
+  const int shift = std::countl_zero(fraction) - std::countl_zero(Format::kHiddenBit);
+  return {fraction << (shift + kWidening), 1 - Format::kBias - shift};
 }
 
 }  // namespace
 
 String NumberText(Double value) {
   const std::uint64_t bits = DoubleBits(value);
-  if ((bits & ~kSignBit) == 0) return " 0";
+  if ((bits & ~Format::kSignBit) == 0) return " 0";
   const DoubleMagnitude magnitude = MagnitudeOf(bits);
   if (magnitude.binaryExponent == kTakenAsZero) return " 0";
   // Step 1: the power of ten that brings the value to 17 to 19 digits.
@@ -53,12 +54,13 @@ String NumberText(Double value) {
   const Product112 product = Product112{magnitude.significand} * power.significand;
   const auto top = static_cast<std::uint64_t>(product >> 48);
   const int shift = 62 - magnitude.binaryExponent - power.binaryExponent;
-  const std::uint64_t scaled = ShiftRoundingToEven(top, shift);
+  assert(shift >= 3 && shift <= 6);  // 2^(56 - e) <= 10^k < 2^(56 - e + 4)
+  const std::uint64_t scaled = ShiftRightRoundingToEven(top, shift);
   // Step 3: rounded once more in decimal, and laid out.
   const int leadingExponent = DecimalDigitCount(scaled) - 1 - k;
   const DecimalStyle style =
       leadingExponent <= kFirstThreeDigitExponent ? kTinyDoubleStyle : kDoubleStyle;
-  return DecimalText((bits & kSignBit) != 0, scaled, -k, style);
+  return DecimalText((bits & Format::kSignBit) != 0, scaled, -k, style);
 }
 
 }  // namespace torvanix

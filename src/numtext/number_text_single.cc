@@ -1,6 +1,8 @@
 // The text of a Single: a 24-bit significand scaled by a power of ten in 32-bit pieces.
 #include <bit>
+#include <cassert>
 
+#include "base/ieee.h"
 #include "numtext/decimal_text.h"
 #include "numtext/number_text.h"
 #include "numtext/power_of_ten_table.h"
@@ -9,11 +11,8 @@ namespace torvanix {
 
 namespace {
 
-constexpr std::uint32_t kSignBit = 0x80000000;       // bit 31
-constexpr std::uint32_t kFractionMask = 0x007FFFFF;  // the 23 stored significand bits
-constexpr std::uint32_t kHiddenBit = 0x00800000;     // 2^23, the leading bit of a normal value
-constexpr int kBias = 127;
-constexpr int kFirstOutOfRange = 254;  // biased exponents 254 and 255: 2^127 and more
+using Format = SingleFormat;
+constexpr int kFirstOutOfRange = 127 + Format::kBias;  // biased exponents 254 and 255: 2^127 up
 constexpr DecimalStyle kSingleStyle = {7, 'E'};
 
 // A magnitude significand × 2^(binaryExponent - 23) with 2^23 <= significand < 2^24.
@@ -24,13 +23,13 @@ struct SingleMagnitude {
 
 // Returns the magnitude of a nonzero pattern; out of range, the largest the conversion takes.
 SingleMagnitude MagnitudeOf(std::uint32_t bits) {
-  const int biasedExp = static_cast<int>((bits >> 23) & 0xFF);
-  const std::uint32_t fraction = bits & kFractionMask;
+  const int biasedExp = static_cast<int>((bits & Format::kExponentField) >> Format::kFractionBits);
+  const std::uint32_t fraction = bits & Format::kFractionMask;
   if (biasedExp >= kFirstOutOfRange) return {0x00FFFFFF, 126};  // (1 - 2^-24) × 2^127
-  if (biasedExp != 0) return {fraction | kHiddenBit, biasedExp - kBias};
+  if (biasedExp != 0) return {fraction | Format::kHiddenBit, biasedExp - Format::kBias};
   // A subnormal: move its leading bit up to the hidden bit's place.
-  const int shift = std::countl_zero(fraction) - 8;
-  return {fraction << shift, 1 - kBias - shift};
+  const int shift = std::countl_zero(fraction) - std::countl_zero(Format::kHiddenBit);
+  return {fraction << shift, 1 - Format::kBias - shift};
 }
 
 // Returns significand × T32 ÷ 2^24 from the partial products that fit 32 bits, with the
@@ -52,7 +51,7 @@ std::uint32_t ScaledProduct(std::uint32_t significand, std::uint32_t power32) {
 
 String NumberText(Single value) {
   const std::uint32_t bits = SingleBits(value);
-  if ((bits & ~kSignBit) == 0) return " 0";
+  if ((bits & ~Format::kSignBit) == 0) return " 0";
   const SingleMagnitude magnitude = MagnitudeOf(bits);
   // Step 1: the power of ten that brings the value to 8 or 9 digits.
   const int k = SmallestPowerOfTenAtLeast(24 - magnitude.binaryExponent);
@@ -61,9 +60,10 @@ String NumberText(Single value) {
   // Step 2: the scaled integer, rounded once in binary.
   const std::uint32_t product = ScaledProduct(magnitude.significand, power32);
   const int shift = 30 - magnitude.binaryExponent - power.binaryExponent;
-  const std::uint64_t scaled = ShiftRoundingToEven(product, shift);
+  assert(shift >= 3 && shift <= 6);  // 2^(24 - e) <= 10^k < 2^(24 - e + 4)
+  const std::uint64_t scaled = ShiftRightRoundingToEven(product, shift);
   // Step 3: rounded once more in decimal, and laid out.
-  return DecimalText((bits & kSignBit) != 0, scaled, -k, kSingleStyle);
+  return DecimalText((bits & Format::kSignBit) != 0, scaled, -k, kSingleStyle);
 }
 
 }  // namespace torvanix

@@ -1,6 +1,7 @@
 #include "numtext/power_of_ten_table.h"
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 
 namespace torvanix {
@@ -118,11 +119,13 @@ constexpr std::array<PowerOfTen, kTinyPowerOfTenLast - kPowerOfTenLast> TinyPowe
     kTinyTable;
 
 const PowerOfTen& PowerOfTenEntry(int k) {
+  assert(k >= kPowerOfTenFirst && k <= kTinyPowerOfTenLast);
   if (k <= kPowerOfTenLast) return PowerOfTenTable[static_cast<std::size_t>(k - kPowerOfTenFirst)];
   return TinyPowerOfTenTable[static_cast<std::size_t>(k - kPowerOfTenLast - 1)];
 }
 
 int SmallestPowerOfTenAtLeast(int binaryPower) {
+  assert(binaryPower >= -102 && binaryPower <= 1130);
   // Step 1: floor(e × 1233 / 4096), 1233 / 4096 being just below log10 2, is never too large.
   int k = (binaryPower * 1233) >> 12;
   if (k < kPowerOfTenFirst) k = kPowerOfTenFirst;  // -101 and -102 estimate as -31
