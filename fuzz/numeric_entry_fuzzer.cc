@@ -52,10 +52,6 @@ struct LineReading {
   std::array<Double, 2> values{};
 };
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 // Reads one comma-free field as a whole number of type; false when something follows it.
 bool ReadField(const String& field, Precision type, ParsedNumber& number) {
   number = ParseNumber(field, 0, type, X87FloatUnit());

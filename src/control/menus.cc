@@ -4,6 +4,7 @@
 #include <span>
 
 #include "bench/benchmarks.h"
+#include "entry/parse_number.h"
 #include "program/keys.h"
 #include "screen/print.h"
 #include "selftest/self_test.h"
@@ -58,10 +59,6 @@ std::span<const MenuAction> SubMenuActions(const Program& program, const MenuTab
   if (&table == &program.vars.SimpleOpsMenu) return kSimpleOpsActions;
   if (&table == &program.vars.TrigMenu) return kTrigActions;
   return kTranscActions;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
 }
 
 }  // namespace

@@ -17,10 +17,6 @@ void WriteText(Screen& screen, const String& text) {
   for (char c : text) screen.PutChar(static_cast<unsigned char>(c));
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 // Converts the fields of line, one per target, into pending (each in its target's type).
 // After every field only blanks may stand before a comma, or before the end of the line
 // for the last one.

@@ -40,8 +40,6 @@ class NumberScanner {
   std::size_t position() const { return position_; }
 
  private:
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
   const String& text_;
   std::size_t position_;
 };
@@ -101,9 +99,11 @@ void ReadDecimal(NumberScanner& scanner, NumberParts& parts) {
       if (parts.significand < kSignificandBound) {
         parts.significand = parts.significand * 10 + static_cast<std::uint64_t>(digit);
         if (afterPoint) --parts.scale;
-      } else {
-        if (!afterPoint) ++parts.scale;
-        if (digit != 0) parts.significand |= 1;  // the sticky bit
+      } else if (!afterPoint) {
+        // A digit past the bound still counts as a power of ten before the point. A non-zero
+        // one would also set the lowest bit as a sticky bit, but that bit of a significand of
+        // 61 bits or more never reaches the Double: SignificandToDouble's test shows it.
+        ++parts.scale;
       }
     } else {
       return;

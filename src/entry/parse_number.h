@@ -8,6 +8,11 @@
 
 namespace torvanix {
 
+// Returns whether c is a blank to numeric entry: space, Tab or line feed.
+constexpr bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
 // Whether a number was read, or a hexadecimal or octal constant was wider than 16 bits.
 enum class ParseStatus { Number, Overflow };
 
