@@ -33,14 +33,6 @@ struct ProgramState {
   Double Tolerance = 0;
   Double Temporary[2] = {0, 0};
 
-  Double RefLog10 = 0;
-  Double RefExp1 = 0;
-  Double RefPower = 0;
-  Double RefSin1 = 0;
-  Double RefCos1 = 0;
-  Double RefTan1 = 0;
-  Double RefAtn1 = 0;
-
   MenuTable MainMenu;
   MenuTable SimpleOpsMenu;
   MenuTable TrigMenu;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "control/startup.h"
 #include "fpu/float_cases.h"
 #include "numtext/number_text.h"
 #include "numtext/report_text.h"
@@ -28,12 +27,10 @@ constexpr std::size_t kPatternWidth = 16;
 
 // The accuracy checks, judged within the tolerance exactly as the self-test screen judges.
 void AddSelfTestLines(const FloatUnit& unit, std::vector<CheckLine>& lines) {
-  ProgramState vars;
-  AssignReferenceValues(vars);
-  vars.Tolerance = DoubleFromBits(kSelfTestToleranceBits);
+  const Double tolerance = DoubleFromBits(kSelfTestToleranceBits);
   for (const SelfTestCheck& check : SelfTestChecks()) {
-    const SelfTestOutcome outcome = JudgeSelfTestCheck(unit, check, vars);
-    lines.push_back({std::string("self-test ") + check.name, SelfTestCase(check, vars),
+    const SelfTestOutcome outcome = JudgeSelfTestCheck(unit, check, tolerance);
+    lines.push_back({std::string("self-test ") + check.name, SelfTestCase(check),
                      DoubleBits(outcome.value), outcome.passed, outcome.difference});
   }
 }

@@ -26,7 +26,7 @@ void PrintLine(Screen& screen, const char* text) {
 void RunCheck(Program& program, const SelfTestCheck& check) {
   ProgramState& vars = program.vars;
   Screen& screen = program.console.screen;
-  const SelfTestOutcome outcome = JudgeSelfTestCheck(program.console.fpu, check, vars);
+  const SelfTestOutcome outcome = JudgeSelfTestCheck(program.console.fpu, check, vars.Tolerance);
   vars.Temporary[0] = outcome.value;
   vars.Temporary[1] = outcome.difference;
   if (!outcome.passed) {

@@ -27,7 +27,6 @@ std::string SelfTestScreen(const std::string& sineLine, const std::string& power
 
 // Runs the self-test once on a fresh program with the given unit; a key ends its wait.
 std::string RunOnce(ProgramFixture& run) {
-  AssignReferenceValues(run.program.vars);
   run.terminal.QueueText("x");
   RunSelfTest(run.program);
   return run.Text();
