@@ -242,7 +242,7 @@ struct BarePair {
   BareLoop<Double> dbl;
 };
 
-// The bare loops in the order of BenchmarkTable().
+// The bare loops in the order of kBenchmarkTable.
 inline constexpr std::array<BarePair, 12> kBareLoops = {{
     {AddLoop<Single>, AddLoop<Double>},
     {SubtractLoop<Single>, SubtractLoop<Double>},

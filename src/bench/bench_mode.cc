@@ -84,9 +84,9 @@ TimingSummary SummarizeTimings(std::vector<double> timings) {
 int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& options) {
   const bool repeated = options.repeat > 0;
   const int runs = repeated ? options.repeat : 1;
-  for (std::size_t row = 0; row < BenchmarkTable().size(); ++row) {
+  for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
-      const Measurement m = MeasureLoop(clock, BenchmarkTable()[row], type, runs);
+      const Measurement m = MeasureLoop(clock, bench, type, runs);
       if (options.json) {
         WriteJsonLine(out, m, repeated);
       } else {

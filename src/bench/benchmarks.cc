@@ -79,53 +79,15 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   WaitAnyKey(program);
 }
 
-void RunBenchmark(Program& program, BenchmarkId id) {
-  const BenchmarkDefinition& bench = BenchmarkTable()[static_cast<std::size_t>(id)];
+}  // namespace
+
+void RunBenchmark(Program& program, const BenchmarkDefinition& bench) {
   Screen& screen = program.console.screen;
   screen.ClearScreen();
   BeginPrint(screen);
   PrintString(screen, bench.heading, PrintSep::EndLine);
   RunPhase(program, bench, Precision::Single);
   RunPhase(program, bench, Precision::Double);
-}
-
-}  // namespace
-
-void RunAdditionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Addition);
-}
-void RunSubtractionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Subtraction);
-}
-void RunMultiplicationBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Multiplication);
-}
-void RunDivisionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Division);
-}
-void RunSquareRootBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::SquareRoot);
-}
-void RunSineBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Sine);
-}
-void RunCosineBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Cosine);
-}
-void RunTangentBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Tangent);
-}
-void RunArctangentBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Arctangent);
-}
-void RunExponentialBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Exponential);
-}
-void RunNaturalLogBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::NaturalLog);
-}
-void RunPowerBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Power);
 }
 
 }  // namespace torvanix

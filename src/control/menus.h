@@ -1,6 +1,7 @@
 // The four menu screens, single-key selection and the dispatch of each item.
 #pragma once
 
+#include "control/menu_tables.h"
 #include "program/program.h"
 
 namespace torvanix {

@@ -1,4 +1,4 @@
-// Start-up: the program variables, the menu tables, then the main menu.
+// Start-up: the program variables and the console's starting state, then the main menu.
 #pragma once
 
 #include "program/program.h"
@@ -7,7 +7,5 @@ namespace torvanix {
 
 // Starts the program and runs it; it ends only through Terminate.
 [[noreturn]] void StartUp(Program& program);
-// Fills the four menu tables with their titles and items.
-void InitMenuTables(ProgramState& vars);
 
 }  // namespace torvanix

@@ -1,22 +1,13 @@
 // The program's shared variables and the context every subroutine works in.
 #pragma once
 
-#include <vector>
-
 #include "base/types.h"
 #include "screen/console.h"
 
 namespace torvanix {
 
-// A menu screen: its title, its items numbered from 1, and their count.
-// The item numbered count always leaves the menu.
-struct MenuTable {
-  String title;
-  std::vector<String> items;  // items[k - 1] is item k
-  Integer count = 0;
-};
-
-// Every program-wide variable, each starting as 0 or the empty String.
+// The variables that the menus, the benchmarks and the self-test share, each starting as 0 or
+// the empty String.
 struct ProgramState {
   String KeyString;
   Integer Choice = 0;
@@ -32,11 +23,6 @@ struct ProgramState {
   Integer FailFlag = 0;
   Double Tolerance = 0;
   Double Temporary[2] = {0, 0};
-
-  MenuTable MainMenu;
-  MenuTable SimpleOpsMenu;
-  MenuTable TrigMenu;
-  MenuTable TranscMenu;
 };
 
 // One run of the program: its variables and its console.

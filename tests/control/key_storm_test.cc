@@ -102,7 +102,7 @@ class StormTerminal final : public Terminal {
   StormTerminal(std::mt19937& random, StormRecord& record)
       : random_(random), record_(record), groups_(StormKeyGroups()) {
     for (const KeyGroup& group : groups_) totalWeight_ += group.weight;
-    for (const BenchmarkDefinition& bench : BenchmarkTable()) headings_.insert(bench.heading);
+    for (const BenchmarkDefinition& bench : kBenchmarkTable) headings_.insert(bench.heading);
   }
 
   // Names the screen model to check; the program that holds it is built after the terminal.
@@ -236,7 +236,7 @@ TEST(KeyStormTest, RandomKeysNeverBreakTheProgramOrItsScreen) {
   EXPECT_GT(record.terminations, 0);
   EXPECT_GT(record.breaks, 0);
   EXPECT_GT(record.selfTests, 0);
-  for (const BenchmarkDefinition& bench : BenchmarkTable()) {
+  for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     EXPECT_EQ(record.benchmarksFinished.count(bench.heading), 1u) << bench.heading;
   }
   std::printf("%ld events, %d programs: %d terminated, %d broken off; %d self-tests\n",

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/print.h"
-
 namespace torvanix {
 namespace {
 
@@ -128,20 +126,8 @@ TEST(NumberTextTest, TinyDoublesShowTheirOwnDigits) {
       {"smallest subnormal", 0x0000000000000001, " 4.94065645841247D-324"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberText(DoubleFromBits(c.bits)), c.text) << c.name;
-}
-
-TEST(NumberTextTest, PrintedNumbersUseTheirTextAndTheFitRule) {
-  Screen screen;
-  screen.Locate(1, 58);  // 22 characters and a blank end exactly at column 80
-  PrintDouble(screen, DoubleFromBits(0xC345EE2A2EB5A5C4), PrintSep::Join);
-  EXPECT_EQ(screen.RowText(1).substr(57), "-1.234567890123457D+16 ");
-  EXPECT_EQ(screen.state.row, 2);
-  EXPECT_EQ(screen.state.column, 1);
-  screen.Locate(3, 68);  // 13 characters and a blank need 14 columns; 13 are left
-  PrintSingle(screen, SingleFromBits(0xCB3C614E), PrintSep::Join);
-  EXPECT_EQ(screen.RowText(3), std::string(80, ' '));
-  EXPECT_EQ(screen.RowText(4).substr(0, 14), "-1.234568E+07 ");
-  EXPECT_EQ(screen.state.column, 15);
+  EXPECT_EQ(NumberText(DoubleFromBits(0x2B617F7D4ED8C339)).size(), kNumberTextWidth)
+      << "the longest texts fill the report columns exactly";
 }
 
 }  // namespace

@@ -157,5 +157,19 @@ TEST(PrintTest, ZoneMovesToTheNextFourteenColumnZoneWhileOneFits) {
   }
 }
 
+TEST(PrintTest, PrintedNumbersUseTheirTextAndTheFitRule) {
+  Screen screen;
+  screen.Locate(1, 58);  // 22 characters and a blank end exactly at column 80
+  PrintDouble(screen, DoubleFromBits(0xC345EE2A2EB5A5C4), PrintSep::Join);
+  EXPECT_EQ(screen.RowText(1).substr(57), "-1.234567890123457D+16 ");
+  EXPECT_EQ(screen.state.row, 2);
+  EXPECT_EQ(screen.state.column, 1);
+  screen.Locate(3, 68);  // 13 characters and a blank need 14 columns; 13 are left
+  PrintSingle(screen, SingleFromBits(0xCB3C614E), PrintSep::Join);
+  EXPECT_EQ(screen.RowText(3), std::string(80, ' '));
+  EXPECT_EQ(screen.RowText(4).substr(0, 14), "-1.234568E+07 ");
+  EXPECT_EQ(screen.state.column, 15);
+}
+
 }  // namespace
 }  // namespace torvanix
