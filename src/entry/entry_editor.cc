@@ -17,7 +17,6 @@ constexpr char kBreakText[] = "*Break*";
 
 EntryEditor::EntryEditor(Console& console) : console_(console), screen_(console.screen) {
   entry_.start = ScreenPosition{screen_.state.row, screen_.state.column};
-  entry_.end = entry_.start;
 }
 
 // The entry's characters lie one after the other from the start position, row after row.
@@ -55,10 +54,8 @@ void EntryEditor::BlankCells(std::size_t from, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) Echo(kBlank);
 }
 
-// Puts the screen cursor on the cursor index and records where the entry ends. The echo
-// of a code that PutChar does not write as a glyph (the bell) leaves the cell as it was.
+// Puts the screen cursor on the cursor index.
 void EntryEditor::PlaceCursor() {
-  entry_.end = PositionOf(entry_.text.size());
   const ScreenPosition cursor = PositionOf(entry_.cursorIndex);
   screen_.Locate(cursor.row, cursor.column);
 }
@@ -165,7 +162,7 @@ bool EntryEditor::Refuse(int /*code*/) {
 bool EntryEditor::Abandon(int /*code*/) {
   screen_.NewLine();
   for (const char* c = kBreakText; *c != '\0'; ++c) screen_.PutChar(*c);
-  Terminate(console_, TerminationKind::Break);
+  Terminate(console_);
 }
 
 }  // namespace torvanix

@@ -20,7 +20,6 @@ struct EntryLine {
   String text;                  // 0 to kMaxEntryLength key codes; a Tab is stored as blanks
   std::size_t cursorIndex = 0;  // 0 to the length: where the next typed character goes
   ScreenPosition start;         // where the entry began; moves up as the screen scrolls
-  ScreenPosition end;           // just after the last character
 };
 
 // Reads one line from the keyboard, echoing and editing it from the cursor onward, and

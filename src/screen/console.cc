@@ -11,15 +11,13 @@ void FlushConsole(Console& console) {
 }
 
 void OpenConsole(Console& console) {
-  Screen& screen = console.screen;
-  screen.state.functionKeyLine = false;
-  screen.state.cursorVisible = false;
-  screen.ClearScreen();
+  console.screen.state.cursorVisible = false;
+  console.screen.ClearScreen();
 }
 
-void Terminate(Console& console, TerminationKind /*kind*/) {
-  // The termination-kind byte of the PC's communication area has no
-  // equivalent here; the screen's contents stay as they are.
+void Terminate(Console& console) {
+  // Why the program ended (the menu, or a break during an entry) was kept in the PC's
+  // communication area for other programs; nothing here has one, so it is not recorded.
   Screen& screen = console.screen;
   screen.NewLine();
   screen.state.cursorFirstScanLine = kUnderlineFirstScanLine;

@@ -1,13 +1,12 @@
-// The console: the screen model, the terminal that shows it, the clock and the arithmetic.
+// The console: the screen model, the terminal that shows it, the time-of-day clock and the
+// unit that numeric entry and the self-test compute with.
 #pragma once
 
+#include "screen/clocks.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
 
 namespace torvanix {
-
-// Why the program ended; kept for the record, nothing reads it back.
-enum class TerminationKind { Normal = 0, Break = 3 };
 
 struct FloatUnit;
 
@@ -18,7 +17,9 @@ struct Console {
   Screen screen;
   Terminal& terminal;
   Clock& clock;
-  const FloatUnit& fpu;     // the arithmetic of every benchmark, check and typed number
+  // Numeric entry's scale steps and the self-test's checks; the timed loops call the
+  // operations inline instead.
+  const FloatUnit& fpu;
   bool insertMode = false;  // the line editor's mode, kept across entries
 };
 
@@ -29,6 +30,6 @@ void FlushConsole(Console& console);
 void OpenConsole(Console& console);
 
 // Ends the program: a new line, the cursor visible in its normal shape, exit status 0.
-[[noreturn]] void Terminate(Console& console, TerminationKind kind = TerminationKind::Normal);
+[[noreturn]] void Terminate(Console& console);
 
 }  // namespace torvanix

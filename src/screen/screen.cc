@@ -48,7 +48,7 @@ void Screen::PutChar(int code) {
 }
 
 void Screen::WriteGlyph(std::uint8_t code) {
-  cells_[state.row - 1][state.column - 1] = ScreenCell{code, state.attribute};
+  cells_[state.row - 1][state.column - 1] = ScreenCell{code};
   AdvanceColumn();
 }
 
@@ -85,12 +85,11 @@ void Screen::NewLine() {
 
 void Screen::ScrollTextArea() {
   std::move(cells_.begin() + 1, cells_.begin() + kTextAreaRows, cells_.begin());
-  cells_[kTextAreaRows - 1].fill(ScreenCell{' ', state.attribute});
+  cells_[kTextAreaRows - 1].fill(ScreenCell{});
 }
 
 void Screen::ClearScreen() {
-  for (auto& row : cells_) row.fill(ScreenCell{' ', state.attribute});
-  state.functionKeyLine = false;
+  for (auto& row : cells_) row.fill(ScreenCell{});
   state.row = 1;
   state.column = 1;
 }
@@ -98,13 +97,6 @@ void Screen::ClearScreen() {
 void Screen::Locate(int row, int column) {
   state.row = std::clamp(row, 1, kScreenRows);
   state.column = std::clamp(column, 1, state.width);
-}
-
-void Screen::Locate(int row, int column, int visible, int firstScanLine, int lastScanLine) {
-  Locate(row, column);
-  state.cursorVisible = visible != 0;
-  state.cursorFirstScanLine = std::clamp(firstScanLine, 0, 31);
-  state.cursorLastScanLine = std::clamp(lastScanLine, 0, 31);
 }
 
 String Screen::RowText(int row) const {

@@ -11,27 +11,26 @@ namespace torvanix {
 constexpr int kScreenRows = 25;      // rows 1 to 25
 constexpr int kTextAreaRows = 24;    // rows 1 to 24 scroll; row 25 is the function-key line
 constexpr int kMaxScreenWidth = 80;  // a screen is 80 or 40 columns wide
-constexpr std::uint8_t kTextAttribute = 0x07;  // light grey on black
 
 // Cursor shapes as first and last scan line of an 8-line character cell.
 constexpr int kUnderlineFirstScanLine = 6;
 constexpr int kInsertFirstScanLine = 4;
 constexpr int kCursorLastScanLine = 7;
 
+// Where output goes and how the cursor shows. Everything is written light grey on black and
+// the function-key line stays off, so neither has a field.
 struct ScreenState {
   int row = 1;     // 1 to 25
   int column = 1;  // 1 to width; writing into the last column moves on at once
   int width = kMaxScreenWidth;
-  std::uint8_t attribute = kTextAttribute;
-  bool functionKeyLine = false;
   bool cursorVisible = false;
   int cursorFirstScanLine = kUnderlineFirstScanLine;
   int cursorLastScanLine = kCursorLastScanLine;
 };
 
+// One character cell: the PC character code it shows.
 struct ScreenCell {
   std::uint8_t code = ' ';
-  std::uint8_t attribute = kTextAttribute;
   bool operator==(const ScreenCell&) const = default;
 };
 
@@ -48,8 +47,6 @@ class Screen {
   void ClearScreen();
   // Moves the cursor; positions off the screen are clamped onto it.
   void Locate(int row, int column);
-  // Moves the cursor and sets its visibility and scan-line shape (each 0 to 31).
-  void Locate(int row, int column, int visible, int firstScanLine, int lastScanLine);
   // Scrolls rows 1 to 24 up by one, blanking row 24.
   void ScrollTextArea();
 

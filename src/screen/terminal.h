@@ -1,25 +1,11 @@
-// What the program needs from the machine it runs on: a display, keys, sounds, a clock.
+// What the program needs from the machine it runs on besides the clocks: a display, keys,
+// the break key and sounds.
 #pragma once
 
 #include "base/types.h"
 #include "screen/screen.h"
 
 namespace torvanix {
-
-// The local time of day as one reading, truncated to hundredths of a second.
-struct ClockReading {
-  int hours = 0;       // 0 to 23
-  int minutes = 0;     // 0 to 59
-  int seconds = 0;     // 0 to 59
-  int hundredths = 0;  // 0 to 99
-};
-
-class Clock {
- public:
-  virtual ~Clock() = default;
-  // Returns the local time of day, all four fields from a single reading.
-  virtual ClockReading ReadTimeOfDay() = 0;
-};
 
 // The display, keyboard, break key and sound. The screen model is the truth:
 // a terminal only draws it and never changes it.

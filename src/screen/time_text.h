@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "screen/terminal.h"
+#include "screen/clocks.h"
 
 namespace torvanix {
 

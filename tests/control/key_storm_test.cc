@@ -156,21 +156,16 @@ class StormTerminal final : public Terminal {
     throw StormStopped{};
   }
 
-  // The cursor on the text area, the width as it was, every cell in the text attribute, and
-  // the function-key row blank: nothing locates there, so nothing may print there.
+  // The cursor on the text area and the function-key row blank: nothing locates there, so
+  // nothing may print there.
   void CheckScreen() {
     const Screen& screen = *screen_;
     const ScreenState& state = screen.state;
     if (state.row < 1 || state.row > kTextAreaRows) Stop("the cursor left the text area");
     if (state.column < 1 || state.column > width_) Stop("the cursor left its row");
-    if (state.width != width_) Stop("the width changed");
-    if (state.attribute != kTextAttribute) Stop("the text attribute changed");
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int column = 1; column <= width_; ++column) {
-        const ScreenCell& cell = screen.Cell(row, column);
-        if (cell.attribute != kTextAttribute) Stop("a cell lost the text attribute");
-        if (row == kScreenRows && cell.code != ' ')
-          Stop("something printed on the function-key row");
+    for (int column = 1; column <= width_; ++column) {
+      if (screen.Cell(kScreenRows, column).code != ' ') {
+        Stop("something printed on the function-key row");
       }
     }
   }

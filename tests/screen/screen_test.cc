@@ -130,16 +130,5 @@ TEST(ScreenTest, FortyColumnScreenWrapsAtColumn40) {
   EXPECT_EQ(screen.state.column, 2);
 }
 
-TEST(ScreenTest, LocateSetsVisibilityAndShapeWhenAsked) {
-  Screen screen;
-  screen.Locate(5, 1);
-  EXPECT_FALSE(screen.state.cursorVisible);
-  screen.Locate(7, 3, 1, kInsertFirstScanLine, kCursorLastScanLine);
-  EXPECT_TRUE(screen.state.cursorVisible);
-  EXPECT_EQ(screen.state.cursorFirstScanLine, kInsertFirstScanLine);
-  EXPECT_EQ(screen.state.row, 7);
-  EXPECT_EQ(screen.state.column, 3);
-}
-
 }  // namespace
 }  // namespace torvanix

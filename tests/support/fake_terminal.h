@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/clocks.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
 
