@@ -45,10 +45,4 @@ class CursesTerminal final : public Terminal {
   int cursorStyle_ = 0;
 };
 
-// Returns the milliseconds of a monotonic clock.
-std::int64_t MonotonicMs();
-
-// Writes bytes to the terminal, unbuffered (curses has flushed its own output by then).
-void SendToTerminal(const String& bytes);
-
 }  // namespace torvanix
