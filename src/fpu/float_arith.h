@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 
 #include "fpu/float_steps.h"
 
@@ -85,11 +86,10 @@ inline constexpr std::array<Double, 11> kPowersOfTen = [] {
 }
 
 // Returns value times 10 to the exponent (exponent > 0) or divided by 10 to the -exponent
-// (exponent < 0) in one Extended step, rounded to Double. Callers pass 1 <= |exponent| <= 10;
-// a larger magnitude is treated as 10 so the table is never overrun, and 0 multiplies by 1.
+// (exponent < 0) in one Extended step, rounded to Double; |exponent| is at most 10.
 [[gnu::always_inline]] inline Double ScaleByPowerOfTen(const Double& value, int exponent) {
-  const int magnitude =
-      exponent < 0 ? (exponent < -10 ? 10 : -exponent) : (exponent > 10 ? 10 : exponent);
+  assert(exponent >= -10 && exponent <= 10);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
   const Double& power = float_steps::kPowersOfTen[static_cast<std::size_t>(magnitude)];
   x87::Reset();
   const x87::Extended scaled = x87::Load(value);

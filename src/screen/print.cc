@@ -55,6 +55,7 @@ void PrintNumberText(Screen& screen, const String& text, PrintSep sep) {
 
 }  // namespace
 
+// Empty on purpose: every print statement of the screens begins here, and none needs setting up.
 void BeginPrint(Screen& /*screen*/) {}
 
 void PrintString(Screen& screen, const String& text, PrintSep sep) {

@@ -55,6 +55,7 @@ void RunSelfTest(Program& program) {
   // Steps 6 to 10: the verdict and the wait.
   PrintLine(screen, " ");
   PrintLine(screen, " ");
+  // The verdict keeps its misspelling: it is the text that users of the test know and match.
   PrintLine(screen, program.vars.FailFlag == 0 ? "PASEED ALL TESTS" : "FAILED TEST");
   PrintLine(screen, " ");
   PrintLine(screen, "Hit any key to continue");

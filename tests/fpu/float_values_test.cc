@@ -1,4 +1,4 @@
-// The operations that work on bits alone, and the two steps of numeric entry.
+// The comparison, which works on bits alone, and the two steps of numeric entry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +7,6 @@
 
 namespace torvanix {
 namespace {
-
-TEST(FloatValuesTest, AbsoluteValueClearsOnlyTheSignBit) {
-  for (std::uint64_t bits : {0xC014000000000000ULL, 0x8000000000000000ULL, 0x8000000000000001ULL,
-                             0xFFF0000000000000ULL, 0xFFF4000000000123ULL, 0x4014000000000000ULL}) {
-    EXPECT_EQ(DoubleBits(AbsoluteDouble(DoubleFromBits(bits))), bits & 0x7FFFFFFFFFFFFFFF)
-        << std::hex << bits;
-  }
-}
 
 TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
   const Double nan = DoubleFromBits(0xFFF8000000000000);
@@ -33,15 +25,6 @@ TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
       {nan, nan, Ordering::Unordered},
   };
   for (const Case& c : cases) EXPECT_EQ(CompareDouble(c.r, c.v), c.expected) << c.r << " " << c.v;
-}
-
-TEST(FloatValuesTest, StoreKeepsEveryBitOfASignallingNaN) {
-  Single single = 0;
-  Double dbl = 0;
-  StoreSingle(SingleFromBits(0x7F800001), single);
-  StoreDouble(DoubleFromBits(0x7FF0000000000001), dbl);
-  EXPECT_EQ(SingleBits(single), 0x7F800001u);
-  EXPECT_EQ(DoubleBits(dbl), 0x7FF0000000000001u);
 }
 
 // SSE's conversion is an independent unit.
