@@ -1,11 +1,10 @@
 #include "bench/bench_mode.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <string>
 
 #include "bench/benchmark_table.h"
-#include "fpu/float_cases.h"
 #include "numtext/number_text.h"
 #include "numtext/report_text.h"
 
@@ -74,6 +73,7 @@ void WriteJsonLine(std::ostream& out, const Measurement& m, bool repeated) {
 }  // namespace
 
 TimingSummary SummarizeTimings(std::vector<double> timings) {
+  assert(!timings.empty());
   std::sort(timings.begin(), timings.end());
   const std::size_t middle = timings.size() / 2;
   const double median =
