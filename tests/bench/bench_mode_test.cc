@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace torvanix {
 namespace {
+
+using testing::Lines;
 
 // Each run of a loop lasts the next of the scripted intervals, cycling; a reading is taken
 // only before and after a run, so the intervals go to the runs in order.
@@ -33,13 +37,6 @@ std::string RunBench(MonotonicClock& clock, BenchOptions options) {
   std::ostringstream out;
   EXPECT_EQ(RunBenchMode(out, clock, options), 0);
   return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // Every run lasts 1 ms: 50 ns for 20,000 repetitions, 200 ns for 5,000.

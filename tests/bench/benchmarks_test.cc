@@ -5,13 +5,19 @@
 
 #include <string_view>
 
+#include "support/benchmark_texts.h"
 #include "support/program_fixture.h"
 
 namespace torvanix {
 namespace {
 
 using testing::ExpectedScreen;
+using testing::kOneDoublePrompt;
+using testing::kOneSinglePrompt;
+using testing::kTwoDoublePrompt;
+using testing::kTwoSinglePrompt;
 using testing::ProgramFixture;
+using testing::ResultRow;
 using testing::ScreenText;
 
 // Returns the benchmark of the table with the given name.
@@ -23,18 +29,8 @@ const BenchmarkDefinition& Named(std::string_view name) {
   return kBenchmarkTable[0];
 }
 
-const std::string kTwoSinglePrompt =
-    "Please enter two single precision numbers separated by a comma? ";
-const std::string kTwoDoublePrompt =
-    "Please enter two double precision reals separated by a comma? ";
-const std::string kOneSinglePrompt = "Please enter a single precision real? ";
-const std::string kOneDoublePrompt = "Please enter a double precision real? ";
 const std::string kStart = "START TIME =  10:20:30";
 const std::string kEnd = "END TIME =    10:20:30";
-
-std::string ResultRow(const std::string& numberText) {
-  return "The result is " + numberText + "  Please hit any key to continue";
-}
 
 TEST(BenchmarkScreenTest, TwoOperandBenchmark) {
   ProgramFixture run;

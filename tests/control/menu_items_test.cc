@@ -4,23 +4,18 @@
 
 #include <string>
 
+#include "support/benchmark_texts.h"
 #include "support/program_run.h"
 
 namespace torvanix {
 namespace {
 
+using testing::kOneDoublePrompt;
+using testing::kOneSinglePrompt;
+using testing::kTwoDoublePrompt;
+using testing::kTwoSinglePrompt;
 using testing::ProgramRun;
-
-const std::string kTwoSinglePrompt =
-    "Please enter two single precision numbers separated by a comma? ";
-const std::string kTwoDoublePrompt =
-    "Please enter two double precision reals separated by a comma? ";
-const std::string kOneSinglePrompt = "Please enter a single precision real? ";
-const std::string kOneDoublePrompt = "Please enter a double precision real? ";
-
-std::string ResultRow(const std::string& numberText) {
-  return "The result is " + numberText + "  Please hit any key to continue";
-}
+using testing::ResultRow;
 
 TEST(MenuItemsTest, EveryBenchmarkFromItsMenuItem) {
   struct Case {

@@ -10,9 +10,12 @@
 
 #include "base/types.h"
 #include "fpu/float_unit.h"
+#include "support/text_lines.h"
 
 namespace torvanix {
 namespace {
+
+using testing::Lines;
 
 struct Report {
   int status;
@@ -23,13 +26,6 @@ Report RunCheck(const FloatUnit& unit, bool verbose) {
   std::ostringstream out;
   const int status = RunCheckMode(out, unit, verbose);
   return {status, out.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The case name of every FAIL line: the text before the first two blanks.
