@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/types.h"
 #include "fpu/float_unit.h"
 
 namespace torvanix {
@@ -24,13 +25,11 @@ enum class FloatOperation {
   Arctangent,
 };
 
-enum class FloatType { SinglePrecision, DoublePrecision };
-
 // One case. A Single pattern sits in the low 32 bits; b is 0 for a one-operand operation.
 struct FloatCase {
   const char* name;
   FloatOperation operation;
-  FloatType type;
+  Precision type;
   std::uint64_t a;
   std::uint64_t b;
   std::uint64_t expected;
