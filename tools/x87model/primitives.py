@@ -68,7 +68,7 @@ def log2_interval(x, bits):
     z = (x - 1) / (x + 1)
     p = bits + 8 - min(0, floor_log2(abs(z)))
     atanh_lo, atanh_hi = _scaled(*atanh_bounds(abs(z), p), p)
-    ln2_lo, ln2_hi = ln2_interval(p)
+    ln2_lo, ln2_hi = ln2_interval(bits + 8)  # a divisor: its relative precision is enough
     lo, hi = 2 * atanh_lo / ln2_hi, 2 * atanh_hi / ln2_lo
     if z < 0:
         lo, hi = -hi, -lo
@@ -78,9 +78,11 @@ def log2_interval(x, bits):
 def _exp2m1_positive_interval(f, bits):
     """Bounds on 2^f - 1 for a rational 0 < f <= 1, through e^(f ln 2) - 1."""
     p = bits + 8 - min(0, floor_log2(f))
-    ln2_lo, ln2_hi = ln2_bounds(p)
-    u_lo = ln2_lo * f.numerator // f.denominator
-    u_hi = -(-ln2_hi * f.numerator // f.denominator)
+    # u = f ln 2 needs ln 2 only to the relative precision of the result, however small f is.
+    ln2_lo, ln2_hi = ln2_bounds(bits + 8)
+    shift = p - (bits + 8)
+    u_lo = (ln2_lo * f.numerator << shift) // f.denominator
+    u_hi = -(-(ln2_hi * f.numerator << shift) // f.denominator)
     return _scaled(*expm1_bounds(max(u_lo, 1), u_hi, p), p)
 
 
