@@ -209,6 +209,7 @@ def sensitivity():
     """Reruns every row with its primitive results off by up to one unit in the last place,
     in every combination; prints the rows whose delivered result changes and how. Returns the
     process status."""
+    sensitive = 0
     for name, operation, precision, *operands in ROWS:
         bits = [operand_bits(text, precision) for text in operands]
         primitives.trace = []
@@ -227,8 +228,10 @@ def sensitivity():
                 changes.append("%s gives %s" % (steps, pattern_text(result, precision)))
         primitives.nudges = {}
         if changes:
+            sensitive += 1
             print("%s (%s, %s): %s" % (name, precision, pattern_text(expected, precision),
                                        "; ".join(changes)))
+    print("%d of %d rows change when a primitive is one unit off" % (sensitive, len(ROWS)))
     return 0
 
 
