@@ -20,16 +20,16 @@ constexpr std::size_t kNanosecondsWidth = 10;
 // One loop's result and its time per repetition in every run.
 struct Measurement {
   const BenchmarkDefinition* bench;
-  FloatType type;
+  Precision type;
   std::uint64_t resultBits = 0;
   std::vector<double> nanoseconds;
 };
 
 // Times runs of one loop, reading the clock just before and just after each run.
-Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, FloatType type,
+Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, Precision type,
                         int runs) {
   ProgramState vars = StandardOperandVariables(bench);
-  const TimedLoop loop = type == FloatType::SinglePrecision ? bench.singleLoop : bench.doubleLoop;
+  const TimedLoop loop = type == Precision::Single ? bench.singleLoop : bench.doubleLoop;
   Measurement measurement{&bench, type, 0, {}};
   for (int run = 0; run < runs; ++run) {
     const std::int64_t start = clock.ReadNanoseconds();
@@ -37,13 +37,13 @@ Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench,
     const std::int64_t end = clock.ReadNanoseconds();
     measurement.nanoseconds.push_back(static_cast<double>(end - start) / bench.repetitions);
   }
-  measurement.resultBits = type == FloatType::SinglePrecision ? SingleBits(vars.SingleResult)
-                                                              : DoubleBits(vars.DoubleResult);
+  measurement.resultBits =
+      type == Precision::Single ? SingleBits(vars.SingleResult) : DoubleBits(vars.DoubleResult);
   return measurement;
 }
 
 std::string ResultText(const Measurement& m) {
-  return m.type == FloatType::SinglePrecision
+  return m.type == Precision::Single
              ? NumberText(SingleFromBits(static_cast<std::uint32_t>(m.resultBits)))
              : NumberText(DoubleFromBits(m.resultBits));
 }
@@ -91,7 +91,7 @@ int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& o
   const bool repeated = options.repeat > 0;
   const int runs = repeated ? options.repeat : 1;
   for (std::size_t row = 0; row < BenchmarkTable().size(); ++row) {
-    for (FloatType type : {FloatType::SinglePrecision, FloatType::DoublePrecision}) {
+    for (Precision type : {Precision::Single, Precision::Double}) {
       const Measurement m = MeasureLoop(clock, BenchmarkTable()[row], type, runs);
       if (options.json) {
         WriteJsonLine(out, m, repeated);

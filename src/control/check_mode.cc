@@ -27,8 +27,8 @@ struct CheckLine {
 constexpr std::size_t kPatternWidth = 16;
 constexpr std::size_t kNumberTextWidth = 22;
 
-std::string ResultText(std::uint64_t bits, FloatType type) {
-  if (type == FloatType::SinglePrecision) {
+std::string ResultText(std::uint64_t bits, Precision type) {
+  if (type == Precision::Single) {
     return NumberText(SingleFromBits(static_cast<std::uint32_t>(bits)));
   }
   return NumberText(DoubleFromBits(bits));

@@ -4,9 +4,9 @@
 
 namespace torvanix {
 
-std::string PatternText(std::uint64_t bits, FloatType type) {
+std::string PatternText(std::uint64_t bits, Precision type) {
   char text[17];
-  if (type == FloatType::SinglePrecision) {
+  if (type == Precision::Single) {
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits & 0xFFFFFFFF));
   } else {
     std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
@@ -14,8 +14,8 @@ std::string PatternText(std::uint64_t bits, FloatType type) {
   return text;
 }
 
-const char* TypeName(FloatType type) {
-  return type == FloatType::SinglePrecision ? "Single" : "Double";
+const char* TypeName(Precision type) {
+  return type == Precision::Single ? "Single" : "Double";
 }
 
 std::string PadRight(std::string_view text, std::size_t width) {

@@ -10,10 +10,10 @@
 namespace torvanix {
 
 // Returns the pattern as upper-case hex: 8 digits for a Single, 16 for a Double.
-std::string PatternText(std::uint64_t bits, FloatType type);
+std::string PatternText(std::uint64_t bits, Precision type);
 
 // Returns the name of the type as the reports write it: "Single" or "Double".
-const char* TypeName(FloatType type);
+const char* TypeName(Precision type);
 
 // Returns text followed by blanks up to width characters; longer text is left whole.
 std::string PadRight(std::string_view text, std::size_t width);

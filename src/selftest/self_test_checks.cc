@@ -37,7 +37,7 @@ std::span<const SelfTestCheck> SelfTestChecks() {
 }
 
 FloatCase SelfTestCase(const SelfTestCheck& check, const ProgramState& vars) {
-  return {check.name,     check.operation, FloatType::DoublePrecision,
+  return {check.name,     check.operation, Precision::Double,
           check.argument, check.exponent,  DoubleBits(vars.*check.reference)};
 }
 

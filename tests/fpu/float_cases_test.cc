@@ -10,9 +10,9 @@
 namespace torvanix {
 namespace {
 
-std::string Hex(std::uint64_t bits, FloatType type) {
+std::string Hex(std::uint64_t bits, Precision type) {
   char text[24];
-  std::snprintf(text, sizeof text, type == FloatType::SinglePrecision ? "%08llX" : "%016llX",
+  std::snprintf(text, sizeof text, type == Precision::Single ? "%08llX" : "%016llX",
                 static_cast<unsigned long long>(bits));
   return text;
 }
@@ -21,7 +21,7 @@ void ExpectEveryCaseMatches() {
   for (const FloatCase& c : FloatEdgeCases()) {
     const std::uint64_t result = EvaluateFloatCase(X87FloatUnit(), c);
     EXPECT_EQ(Hex(result, c.type), Hex(c.expected, c.type))
-        << c.name << (c.type == FloatType::SinglePrecision ? " (Single)" : " (Double)");
+        << c.name << (c.type == Precision::Single ? " (Single)" : " (Double)");
   }
 }
 
