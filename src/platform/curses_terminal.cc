@@ -38,6 +38,16 @@ std::int64_t MonotonicMs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+void ForgetTerminalState() {
+  // An update moves relative to where curses thinks the cursor is, and writes only the
+  // cells it thinks have changed; from a wrong start it paints on the wrong rows. The
+  // absolute move (-1: position unknown) puts both in step; mvcur writes through stdio,
+  // so it is flushed ahead of the update.
+  mvcur(-1, -1, 0, 0);
+  std::fflush(stdout);
+  clearok(curscr, TRUE);
+}
+
 void SendToTerminal(const String& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
@@ -119,13 +129,8 @@ void CursesTerminal::Service() {
   }
   if (repaint && haveShown_) {
     // A resize or a stay in the shell can move the terminal's cursor behind curses'
-    // back (a taller window pulls rows back from the scrollback), and a repaint that
-    // moves relative to where curses thinks it is then starts on the wrong row. An
-    // absolute move home (-1: position unknown) puts curses and the terminal in step;
-    // mvcur writes through stdio, so it is flushed ahead of the update.
-    mvcur(-1, -1, 0, 0);
-    std::fflush(stdout);
-    clearok(curscr, TRUE);
+    // back (a taller window pulls rows back from the scrollback).
+    ForgetTerminalState();
     Paint();
   }
   SendToTerminal(tones_.TakeDue(MonotonicMs()));

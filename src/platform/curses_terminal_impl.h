@@ -48,6 +48,10 @@ class CursesTerminal final : public Terminal {
 // Returns the milliseconds of a monotonic clock.
 std::int64_t MonotonicMs();
 
+// Puts curses in step with a terminal whose cursor position and contents are unknown to it:
+// the cursor goes home by an absolute move, and the next update repaints every cell.
+void ForgetTerminalState();
+
 // Writes bytes to the terminal, unbuffered (curses has flushed its own output by then).
 void SendToTerminal(const String& bytes);
 
