@@ -72,6 +72,7 @@ String CursesTerminal::ReadKey() {
   Service();
   const std::int64_t now = MonotonicMs();
   ReadOrEnd(now);
+  if (HeldByNotice(now)) return {};
   return input_.TakeKey(now);
 }
 
@@ -80,13 +81,17 @@ void CursesTerminal::WaitForKey() {
     Service();
     const std::int64_t now = MonotonicMs();
     ReadOrEnd(now);
-    if (input_.HasKey(now)) return;
+    const bool held = HeldByNotice(now);
+    if (!held && input_.HasKey(now)) return;
     const int limit = EarlierLimit(input_.TimeUntilComplete(now), tones_.TimeUntilDue(now));
-    if (WaitForInputOrSignal(STDIN_FILENO, limit) == WakeReason::Signal && BreakPending()) return;
+    const WakeReason reason = WaitForInputOrSignal(STDIN_FILENO, limit);
+    if (!held && reason == WakeReason::Signal && BreakPending()) return;
   }
 }
 
 bool CursesTerminal::TakeBreak() {
+  Service();
+  HeldByNotice(MonotonicMs());
   return TakeBreakRequest();
 }
 
@@ -109,6 +114,26 @@ void CursesTerminal::Exit(int status) {
 
 void CursesTerminal::ReadOrEnd(std::int64_t nowMs) {
   if (!input_.ReadAvailable(nowMs)) EndWithTerminalGone();
+}
+
+// While the size notice hides the screen no key may act on what the user cannot see:
+// keys are dropped, and the break key ends the program as Terminate would.
+bool CursesTerminal::HeldByNotice(std::int64_t nowMs) {
+  if (noticeRows_ == 0) return false;
+  if (BreakPending()) EndUnderNotice();
+  while (!input_.TakeKey(nowMs).empty()) {
+    // each key is dropped unread
+  }
+  return true;
+}
+
+// Leaves the notice on the terminal, puts the cursor on the row below it (or the last
+// row), and gives the terminal back with exit status 0.
+void CursesTerminal::EndUnderNotice() {
+  wmove(stdscr, noticeRows_ < LINES ? noticeRows_ : LINES - 1, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  Exit(0);
 }
 
 // Catches up with what happened outside the program's own steps: a resize, a resume
@@ -137,11 +162,11 @@ void CursesTerminal::Service() {
 }
 
 void CursesTerminal::Paint() {
-  const bool fits = PaintScreen(shown_, setup_.utf8, setup_.colors);
+  noticeRows_ = PaintScreen(shown_, setup_.utf8, setup_.colors);
   wnoutrefresh(stdscr);
   doupdate();
   const ScreenState& state = shown_.state;
-  SendCursor(fits && state.cursorVisible,
+  SendCursor(noticeRows_ == 0 && state.cursorVisible,
              CursorStyleFor(state.cursorFirstScanLine, state.cursorLastScanLine));
 }
 
