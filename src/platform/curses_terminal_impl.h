@@ -34,12 +34,15 @@ class CursesTerminal final : public Terminal {
   void Paint();
   void SendCursor(bool visible, int style);
   void ReadOrEnd(std::int64_t nowMs);
+  bool HeldByNotice(std::int64_t nowMs);
+  [[noreturn]] void EndUnderNotice();
 
   CursesSetup setup_;
   KeyInput input_;
   ConsoleTones tones_;
   Screen shown_;
   bool haveShown_ = false;
+  int noticeRows_ = 0;        // the rows of the size notice shown instead of the screen, or 0
   bool cursorKnown_ = false;  // whether the terminal's cursor state is the one below
   bool cursorVisible_ = false;
   int cursorStyle_ = 0;
@@ -47,6 +50,10 @@ class CursesTerminal final : public Terminal {
 
 // Returns the milliseconds of a monotonic clock.
 std::int64_t MonotonicMs();
+
+// Puts curses in step with a terminal whose cursor position and contents are unknown to it:
+// the cursor goes home by an absolute move, and the next update repaints every cell.
+void ForgetTerminalState();
 
 // Writes bytes to the terminal, unbuffered (curses has flushed its own output by then).
 void SendToTerminal(const String& bytes);
