@@ -1,6 +1,11 @@
 // The program's entry: with arguments a scriptable mode on standard output, without them
 // the real terminal, clock and x87 unit, then start-up.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <span>
 #include <string>
@@ -12,6 +17,34 @@
 #include "platform/monotonic_clock.h"
 #include "platform/system_clock.h"
 
+namespace {
+
+// Returns whether standard output is a pipe or socket whose reader has gone.
+bool ReaderHasGone() {
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+// Returns status once every byte of the report has reached standard output; otherwise says
+// so in one line on standard error and returns kWriteErrorStatus. A reader that has gone
+// (a closed pipe) gets no message: the process normally ends by SIGPIPE before this, and
+// only where SIGPIPE is ignored does the write fail instead.
+int StatusAfterFlush(int status) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  // An earlier failed write may have taken its reason along with the bytes.
+  const int writeErrno = errno;
+  if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+  if (writeErrno != EPIPE && !ReaderHasGone()) {
+    std::fprintf(stderr, "torvanix: cannot write to standard output%s%s\n",
+                 writeErrno != 0 ? ": " : "", writeErrno != 0 ? std::strerror(writeErrno) : "");
+  }
+  return torvanix::kWriteErrorStatus;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // The arguments come first: no scriptable mode opens the terminal. A process started
   // without even its own name has no arguments either.
@@ -19,8 +52,8 @@ int main(int argc, char** argv) {
   const torvanix::CommandLine commandLine = torvanix::ParseCommandLine(arguments);
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
-    return torvanix::RunCommandLine(commandLine, std::cout, std::cerr, torvanix::X87FloatUnit(),
-                                    monotonicClock);
+    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
+                                                     torvanix::X87FloatUnit(), monotonicClock));
   }
   int width = 80;
   std::string error;

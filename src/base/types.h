@@ -8,6 +8,10 @@
 
 namespace torvanix {
 
+// The two precisions of the operations, their operands and results, and their number text.
+// Declared ahead of the type names, so that its enumerators shadow nothing.
+enum class Precision { Single, Double };
+
 // A 16-bit two's-complement integer.
 using Integer = std::int16_t;
 // IEEE 754 binary32.
@@ -16,13 +20,6 @@ using Single = float;
 using Double = double;
 // A counted byte string of PC character codes (0 to 255 in each byte).
 using String = std::string;
-
-// The two precisions of the operations, their operands and results, and their number text.
-// Scoped enumerators hide no type, but GCC's -Wshadow takes them for the two aliases above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-enum class Precision { Single, Double };
-#pragma GCC diagnostic pop
 
 static_assert(std::numeric_limits<Single>::is_iec559 && sizeof(Single) == 4);
 static_assert(std::numeric_limits<Double>::is_iec559 && sizeof(Double) == 8);

@@ -40,7 +40,7 @@ constexpr const char* kHelp =
     "runs every loop N times and reports the minimum and the median.\n"
     "\n"
     "Exit status: 0 done or every case passed, 1 a case failed, 2 the arguments were not\n"
-    "understood.\n";
+    "understood, 3 the output could not be written.\n";
 
 enum class OptionKind { Mode, Flag, Count };
 

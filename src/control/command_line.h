@@ -34,8 +34,12 @@ inline constexpr int kMaxRepeat = 1000000;
 // cannot use gives RunMode::Usage.
 CommandLine ParseCommandLine(std::span<const char* const> arguments);
 
+// The exit status of a scriptable mode whose output did not all reach standard output.
+inline constexpr int kWriteErrorStatus = 3;
+
 // Runs a mode other than Interactive, writing its report to out and a usage line to err;
-// returns the exit status: 0 done or passed, 1 a check failed, 2 a usage error.
+// returns the exit status: 0 done or passed, 1 a check failed, 2 a usage error. Whether
+// the report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                    const FloatUnit& unit, MonotonicClock& clock);
 

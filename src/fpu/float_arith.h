@@ -20,13 +20,15 @@ template <typename T, Extended (*Combine)(Extended, const T&)>
   return Deliver<T>(Combine(left, b));
 }
 
-// The square root; a negative x, -inf included, gives 0 and -0 keeps its sign.
+// The square root; a negative x, -inf included, gives 0 and -0 keeps its sign. The 0 is
+// made on the unit, so that both paths end in the one store, which then goes straight to
+// the caller's variable (a return of T{0} made the compiler carry the result through a
+// temporary and an SSE register).
 template <typename T>
 [[gnu::always_inline]] inline T SquareRootOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
-  if (IsNegative(value)) return T{0};
-  return Deliver<T>(x87::SquareRoot(value));
+  return Deliver<T>(IsNegative(value) ? x87::LoadZero() : x87::SquareRoot(value));
 }
 
 // 10 to the k for k from 0 to 10, each exact in a Double (below 2 to the 53); built by

@@ -31,15 +31,19 @@ template <typename T>
   return Deliver<T>(TwoToThe(x87::Multiply(value, x87::LoadLog2e())));
 }
 
-// ln x as LnTwo64 times log2 x in one step; 0 for a negative x, -inf for a zero.
+// ln x as LnTwo64 times log2 x in one step, LnTwo64 being 1 / Log2e64 rounded to Extended.
+[[gnu::always_inline]] inline Extended NaturalLogOf(Extended x) {
+  const Extended lnTwo = x87::Divide(x87::LoadOne(), x87::LoadLog2e());
+  return x87::YLog2X(lnTwo, x);
+}
+
+// ln x rounded to T; 0 for a negative x, -inf for a zero. The 0 is made on the unit, so
+// that both paths end in the one store, straight into the caller's variable.
 template <typename T>
 [[gnu::always_inline]] inline T NaturalLogOnUnit(const T& x) {
   x87::Reset();
   const Extended value = x87::Load(x);
-  if (IsNegative(value)) return T{0};
-  // LnTwo64 = 1 / Log2e64 rounded to Extended.
-  const Extended lnTwo = x87::Divide(x87::LoadOne(), x87::LoadLog2e());
-  return Deliver<T>(x87::YLog2X(lnTwo, value));
+  return Deliver<T>(IsNegative(value) ? x87::LoadZero() : NaturalLogOf(value));
 }
 
 }  // namespace float_steps

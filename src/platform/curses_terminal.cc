@@ -31,6 +31,16 @@ int EarlierLimit(int first, int second) {
 
 }  // namespace
 
+void ForgetTerminalState() {
+  // An update moves relative to where curses thinks the cursor is, and writes only the
+  // cells it thinks have changed; from a wrong start it paints on the wrong rows. The
+  // absolute move (-1: position unknown) puts both in step; mvcur writes through stdio,
+  // so it is flushed ahead of the update.
+  mvcur(-1, -1, 0, 0);
+  std::fflush(stdout);
+  clearok(curscr, TRUE);
+}
+
 CursesTerminal::CursesTerminal(CursesSetup setup, KeyInput input)
     : setup_(std::move(setup)), input_(std::move(input)) {}
 
@@ -45,6 +55,7 @@ String CursesTerminal::ReadKey() {
   Service();
   const std::int64_t now = MonotonicMs();
   ReadOrEnd(now);
+  if (HeldByNotice(now)) return {};
   return input_.TakeKey(now);
 }
 
@@ -53,13 +64,17 @@ void CursesTerminal::WaitForKey() {
     Service();
     const std::int64_t now = MonotonicMs();
     ReadOrEnd(now);
-    if (input_.HasKey(now)) return;
+    const bool held = HeldByNotice(now);
+    if (!held && input_.HasKey(now)) return;
     const int limit = EarlierLimit(input_.TimeUntilComplete(now), tones_.TimeUntilDue(now));
-    if (WaitForInputOrSignal(STDIN_FILENO, limit) == WakeReason::Signal && BreakPending()) return;
+    const WakeReason reason = WaitForInputOrSignal(STDIN_FILENO, limit);
+    if (!held && reason == WakeReason::Signal && BreakPending()) return;
   }
 }
 
 bool CursesTerminal::TakeBreak() {
+  Service();
+  HeldByNotice(MonotonicMs());
   return TakeBreakRequest();
 }
 
@@ -84,6 +99,26 @@ void CursesTerminal::ReadOrEnd(std::int64_t nowMs) {
   if (!input_.ReadAvailable(nowMs)) EndWithTerminalGone();
 }
 
+// While the size notice hides the screen no key may act on what the user cannot see:
+// keys are dropped, and the break key ends the program as Terminate would.
+bool CursesTerminal::HeldByNotice(std::int64_t nowMs) {
+  if (noticeRows_ == 0) return false;
+  if (BreakPending()) EndUnderNotice();
+  while (!input_.TakeKey(nowMs).empty()) {
+    // each key is dropped unread
+  }
+  return true;
+}
+
+// Leaves the notice on the terminal, puts the cursor on the row below it (or the last
+// row), and gives the terminal back with exit status 0.
+void CursesTerminal::EndUnderNotice() {
+  wmove(stdscr, noticeRows_ < LINES ? noticeRows_ : LINES - 1, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  Exit(0);
+}
+
 // Catches up with what happened outside the program's own steps: a resize, a resume
 // after a suspend, the second tone of an error signal.
 void CursesTerminal::Service() {
@@ -102,24 +137,19 @@ void CursesTerminal::Service() {
   }
   if (repaint && haveShown_) {
     // A resize or a stay in the shell can move the terminal's cursor behind curses'
-    // back (a taller window pulls rows back from the scrollback), and a repaint that
-    // moves relative to where curses thinks it is then starts on the wrong row. An
-    // absolute move home (-1: position unknown) puts curses and the terminal in step;
-    // mvcur writes through stdio, so it is flushed ahead of the update.
-    mvcur(-1, -1, 0, 0);
-    std::fflush(stdout);
-    clearok(curscr, TRUE);
+    // back (a taller window pulls rows back from the scrollback).
+    ForgetTerminalState();
     Paint();
   }
   SendToTerminal(tones_.TakeDue(MonotonicMs()));
 }
 
 void CursesTerminal::Paint() {
-  const bool fits = PaintScreen(shown_, setup_.utf8, setup_.colors);
+  noticeRows_ = PaintScreen(shown_, setup_.utf8, setup_.colors);
   wnoutrefresh(stdscr);
   doupdate();
   const ScreenState& state = shown_.state;
-  SendCursor(fits && state.cursorVisible,
+  SendCursor(noticeRows_ == 0 && state.cursorVisible,
              CursorStyleFor(state.cursorFirstScanLine, state.cursorLastScanLine));
 }
 

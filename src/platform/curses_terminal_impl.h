@@ -34,15 +34,22 @@ class CursesTerminal final : public Terminal {
   void Paint();
   void SendCursor(bool visible, int style);
   void ReadOrEnd(std::int64_t nowMs);
+  bool HeldByNotice(std::int64_t nowMs);
+  [[noreturn]] void EndUnderNotice();
 
   CursesSetup setup_;
   KeyInput input_;
   ConsoleTones tones_;
   Screen shown_;
   bool haveShown_ = false;
+  int noticeRows_ = 0;        // the rows of the size notice shown instead of the screen, or 0
   bool cursorKnown_ = false;  // whether the terminal's cursor state is the one below
   bool cursorVisible_ = false;
   int cursorStyle_ = 0;
 };
+
+// Puts curses in step with a terminal whose cursor position and contents are unknown to it:
+// the cursor goes home by an absolute move, and the next update repaints every cell.
+void ForgetTerminalState();
 
 }  // namespace torvanix

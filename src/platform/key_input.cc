@@ -28,6 +28,9 @@ bool KeyInput::ReadAvailable(std::int64_t nowMs) {
     const ssize_t got = read(fd_, bytes, sizeof bytes);
     if (got == 0) return false;
     if (got < 0) return errno == EINTR || errno == EAGAIN;
+    // Bytes that came after the escape delay belong to no sequence begun before it: an
+    // Esc whose wait has run out stays Esc, even when nobody took it in time.
+    if (nowMs - lastByteMs_ >= escapeDelayMs_) settled_ = pending_.size();
     pending_.append(bytes, static_cast<std::size_t>(got));
     lastByteMs_ = nowMs;
   }
@@ -35,6 +38,7 @@ bool KeyInput::ReadAvailable(std::int64_t nowMs) {
 }
 
 DecodedKey KeyInput::DecodeFront(std::int64_t nowMs) const {
+  if (settled_ > 0) return decoder_.Decode(std::string_view(pending_).substr(0, settled_), false);
   const bool moreMayCome = nowMs - lastByteMs_ < escapeDelayMs_;
   return decoder_.Decode(pending_, moreMayCome);
 }
@@ -42,7 +46,9 @@ DecodedKey KeyInput::DecodeFront(std::int64_t nowMs) const {
 String KeyInput::TakeKey(std::int64_t nowMs) {
   DecodedKey decoded = DecodeFront(nowMs);
   if (decoded.status != DecodeStatus::Key) return {};
-  pending_.erase(0, static_cast<std::size_t>(decoded.length));
+  const auto length = static_cast<std::size_t>(decoded.length);
+  pending_.erase(0, length);
+  settled_ = settled_ > length ? settled_ - length : 0;
   return std::move(decoded.key);
 }
 

@@ -30,6 +30,7 @@ class KeyInput {
   KeyDecoder decoder_;
   int escapeDelayMs_;
   String pending_;
+  std::size_t settled_ = 0;  // leading bytes of pending_ that no later byte may join
   std::int64_t lastByteMs_ = 0;
 };
 

@@ -36,11 +36,13 @@ void SetUpCurses(CursesSetup& setup) {
   scrollok(stdscr, FALSE);
   // Starting curses queued the switch to the alternate screen; it goes out with this
   // first update (a plain clear, before any colors are set) and is undone at once, so
-  // the program's last screen stays in the terminal after it ends. The next update
-  // clears and paints the terminal's own screen.
+  // the program's last screen stays in the terminal after it ends. Back on its own
+  // screen the terminal's cursor is where the shell left it and its rows hold the
+  // shell's text, while curses believes in a cleared screen with the cursor at home:
+  // curses forgets both, and the next update clears and paints the whole screen.
   doupdate();
   SendToTerminal(setup.caps.leaveAltScreen);
-  clearok(curscr, TRUE);
+  ForgetTerminalState();
   setup.colors = has_colors() && start_color() == OK &&
                  init_pair(kTextColorPair, COLOR_WHITE, COLOR_BLACK) == OK;
   if (setup.colors) wbkgdset(stdscr, COLOR_PAIR(kTextColorPair) | ' ');

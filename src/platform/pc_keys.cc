@@ -86,6 +86,11 @@ constexpr std::array<std::uint8_t, 26> kLetterScanCodes = {
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
+// The top-row keys that have an Alt form without a character code; Alt with the key at
+// index k gives scan code 0x78 + k (Alt+1 0x78 to Alt+0 0x81, Alt+- 0x82, Alt+= 0x83).
+constexpr char kTopRowKeys[] = "1234567890-=";
+constexpr std::uint8_t kAltOneScanCode = 0x78;
+
 constexpr TerminfoKey kTerminfoKeys[] = {
     {"kcuu1", 0x48}, {"kcud1", 0x50}, {"kcub1", 0x4B}, {"kcuf1", 0x4D}, {"khome", 0x47},
     {"kend", 0x4F},  {"kpp", 0x49},   {"knp", 0x51},   {"kich1", 0x52}, {"kdch1", 0x53},
@@ -133,6 +138,10 @@ std::vector<KeySequence> CommonKeySequences() {
     const String alt = ScanKeyText(kLetterScanCodes[letter]);
     sequences.push_back({String{'\x1b', static_cast<char>('a' + letter)}, alt});
     sequences.push_back({String{'\x1b', static_cast<char>('A' + letter)}, alt});
+  }
+  for (std::size_t index = 0; index + 1 < sizeof kTopRowKeys; ++index) {
+    sequences.push_back({String{'\x1b', kTopRowKeys[index]},
+                         ScanKeyText(static_cast<std::uint8_t>(kAltOneScanCode + index))});
   }
   return sequences;
 }

@@ -23,7 +23,8 @@ struct KeySequence {
 
 // Returns the sequences of xterm and its kin (tmux, screen, rxvt, the Linux console)
 // for the cursor and editing keys, F1 to F12 with their Shift, Ctrl and Alt forms,
-// Alt with a letter, Shift-Tab, Ctrl-Space and the Backspace that sends DEL.
+// Alt with a letter, a digit, "-" or "=", Shift-Tab, Ctrl-Space and the Backspace that
+// sends DEL.
 std::vector<KeySequence> CommonKeySequences();
 
 struct TerminfoKey {

@@ -2,9 +2,11 @@
 
 #include <curses.h>
 
-#include <string>
+#include <algorithm>
+#include <vector>
 
 #include "platform/cp437.h"
+#include "platform/size_notice.h"
 
 namespace torvanix {
 namespace {
@@ -18,28 +20,26 @@ wchar_t GlyphFor(std::uint8_t code, bool utf8) {
   return code == 0 || code == 255 ? L' ' : L'?';
 }
 
-void PaintSizeNotice(int width) {
+// Paints the notice on a blank terminal and returns its number of rows.
+int PaintSizeNotice(int width) {
   werase(stdscr);
-  const std::string needed = "torvanix needs " + std::to_string(width) + " x 25";
-  const std::string actual =
-      "this terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES);
-  mvwaddnstr(stdscr, 0, 0, needed.c_str(), COLS);
-  if (LINES > 1) mvwaddnstr(stdscr, 1, 0, actual.c_str(), COLS);
+  const std::vector<String> notice = SizeNoticeRows(width, LINES, COLS);
+  for (std::size_t row = 0; row < notice.size(); ++row) {
+    mvwaddnstr(stdscr, static_cast<int>(row), 0, notice[row].c_str(), COLS);
+  }
   wmove(stdscr, 0, 0);
+  return static_cast<int>(notice.size());
 }
 
 }  // namespace
 
-bool PaintScreen(const Screen& screen, bool utf8, bool colors) {
+int PaintScreen(const Screen& screen, bool utf8, bool colors) {
   const int width = screen.state.width;
-  if (LINES < kScreenRows || COLS < width) {
-    PaintSizeNotice(width);
-    return false;
-  }
+  if (!ScreenFits(screen, LINES, COLS)) return PaintSizeNotice(width);
   // The program writes only light grey on black, the one attribute drawn here.
   const short pair = colors ? kTextColorPair : 0;
   cchar_t cells[kMaxScreenWidth];
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= std::min(LINES, kScreenRows); ++row) {
     for (int column = 1; column <= width; ++column) {
       const wchar_t glyph[2] = {GlyphFor(screen.Cell(row, column).code, utf8), L'\0'};
       setcchar(&cells[column - 1], glyph, A_NORMAL, pair, nullptr);
@@ -47,7 +47,7 @@ bool PaintScreen(const Screen& screen, bool utf8, bool colors) {
     mvwadd_wchnstr(stdscr, row - 1, 0, cells, width);
   }
   wmove(stdscr, screen.state.row - 1, screen.state.column - 1);
-  return true;
+  return 0;
 }
 
 }  // namespace torvanix

@@ -16,6 +16,36 @@ String StringCap(const char* name) {
   return value;
 }
 
+String* gExpansion = nullptr;  // where tputs' output goes while Expanded runs
+
+int AppendToExpansion(int byte) {
+  gExpansion->push_back(static_cast<char>(byte));
+  return byte;
+}
+
+// Returns the bytes tputs sends for a capability of the loaded entry: a padding marker
+// ("$<2>") becomes the delay it stands for, or nothing where the terminal needs none.
+String Expanded(const String& capability) {
+  if (capability.empty()) return {};
+  String bytes;
+  gExpansion = &bytes;
+  tputs(capability.c_str(), 1, AppendToExpansion);
+  gExpansion = nullptr;
+  return bytes;
+}
+
+// Returns the expanded bytes of a string capability, or "" when it is absent or cancelled.
+String ExpandedCap(const char* name) {
+  return Expanded(StringCap(name));
+}
+
+// Returns the expanded bytes of the Ss capability for one cursor style.
+String CursorStyleCap(const String& setCursorStyle, int style) {
+  if (setCursorStyle.empty()) return {};
+  const char* bytes = tiparm(setCursorStyle.c_str(), style);
+  return bytes == nullptr ? String() : Expanded(bytes);
+}
+
 }  // namespace
 
 bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error) {
@@ -35,12 +65,14 @@ bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error) {
     del_curterm(cur_term);
     return false;
   }
-  caps.showCursor = StringCap("cnorm");
-  caps.hideCursor = StringCap("civis");
-  caps.setCursorStyle = StringCap("Ss");
-  caps.resetCursorStyle = StringCap("Se");
-  caps.normalAttributes = StringCap("sgr0");
-  if (!StringCap("smcup").empty()) caps.leaveAltScreen = StringCap("rmcup");
+  caps.showCursor = ExpandedCap("cnorm");
+  caps.hideCursor = ExpandedCap("civis");
+  const String setCursorStyle = StringCap("Ss");
+  caps.underlineCursor = CursorStyleCap(setCursorStyle, kUnderlineStyle);
+  caps.blockCursor = CursorStyleCap(setCursorStyle, kBlockStyle);
+  caps.resetCursorStyle = ExpandedCap("Se");
+  caps.normalAttributes = ExpandedCap("sgr0");
+  if (!StringCap("smcup").empty()) caps.leaveAltScreen = ExpandedCap("rmcup");
   caps.linuxConsole = std::strncmp(type, "linux", 5) == 0;
   for (const TerminfoKey& key : TerminfoKeys()) {
     const String bytes = StringCap(key.capability);
@@ -57,9 +89,7 @@ int CursorStyleFor(int firstScanLine, int lastScanLine) {
 }
 
 String CursorStyleBytes(const TerminalCaps& caps, int style) {
-  if (caps.setCursorStyle.empty()) return {};
-  const char* bytes = tiparm(caps.setCursorStyle.c_str(), style);
-  return bytes == nullptr ? String() : String(bytes);
+  return style == kBlockStyle ? caps.blockCursor : caps.underlineCursor;
 }
 
 }  // namespace torvanix

@@ -8,15 +8,18 @@
 
 namespace torvanix {
 
+// Every string is ready to send as it stands: parameters filled in and padding expanded
+// the way tputs sends it, while the entry was loaded (a signal handler sends some of them).
 struct TerminalCaps {
   String showCursor;              // cnorm: visible, normal
   String hideCursor;              // civis
-  String setCursorStyle;          // Ss: the DECSCUSR template, "" when the terminal has none
+  String underlineCursor;         // Ss with kUnderlineStyle, "" when the terminal has no Ss
+  String blockCursor;             // Ss with kBlockStyle
   String resetCursorStyle;        // Se: the terminal's own default shape
   String normalAttributes;        // sgr0
   String leaveAltScreen;          // rmcup, sent when ncurses has just entered the alternate screen
   bool linuxConsole = false;      // the Linux console, whose bell can change pitch
-  std::vector<KeySequence> keys;  // what the keys of TerminfoKeys() send here
+  std::vector<KeySequence> keys;  // what the keys of TerminfoKeys() send here (raw, for input)
 };
 
 // Looks the terminal ($TERM) up; on failure returns false and says why in error.

@@ -7,6 +7,7 @@ also shows that none of them opens the screen.
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import unittest
@@ -19,10 +20,24 @@ BENCH_FIELDS = {"operation": str, "precision": str, "repetitions": int, "result_
 REPEAT_FIELDS = {"runs": int, "min_ns_per_repetition": float, "median_ns_per_repetition": float}
 
 
-def run(*arguments):
+def run(*arguments, stdout=subprocess.PIPE, preexec_fn=None):
     environment = {key: value for key, value in os.environ.items() if key != "TERM"}
-    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True, env=environment, timeout=120, check=False)
+    return subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL, stdout=stdout,
+                          stderr=subprocess.PIPE, text=True, env=environment, timeout=120,
+                          check=False, preexec_fn=preexec_fn)
+
+
+def run_into_closed_pipe(*arguments, preexec_fn=None):
+    """Runs with standard output a pipe whose reader has already gone."""
+    reader, writer = os.pipe()
+    os.close(reader)
+    try:
+        return run(*arguments, stdout=writer, preexec_fn=preexec_fn)
+    finally:
+        os.close(writer)
+
+
+MODES = (["--check"], ["--bench"], ["--help"], ["--version"])
 
 
 class ScriptableModes(unittest.TestCase):
@@ -43,6 +58,27 @@ class ScriptableModes(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertIn("usage: torvanix", result.stderr)
+
+    def test_output_lost_on_a_full_device_is_one_line_and_status_three(self):
+        for arguments in MODES:
+            with self.subTest(arguments), open("/dev/full", "w", encoding="ascii") as full:
+                result = run(*arguments, stdout=full)
+                self.assertEqual(result.returncode, 3)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertTrue(result.stderr.startswith("torvanix: cannot write"), result.stderr)
+
+    def test_a_reader_that_has_gone_ends_the_mode_quietly(self):
+        for arguments in MODES:
+            with self.subTest(arguments):
+                result = run_into_closed_pipe(*arguments)
+                self.assertEqual(result.returncode, -signal.SIGPIPE)
+                self.assertEqual(result.stderr, "")
+            # With SIGPIPE ignored the write fails instead: still no message, but no success.
+            with self.subTest(arguments, sigpipe="ignored"):
+                result = run_into_closed_pipe(
+                    *arguments, preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                self.assertEqual(result.returncode, 3)
+                self.assertEqual(result.stderr, "")
 
     def test_check_prints_the_stored_report(self):
         result = run("--check")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real program in a detached tmux pane of 80 x 25 and checks what a user
-# sees: the main menu; control keys that must not act as signals or flow control;
+# sees: the main menu; control keys that must not act as signals or flow control, and
+# Alt with a digit, which has no character code and so chooses nothing;
 # "5" ending the run with status 0, the menu left on the screen and the cursor on
 # row 17; the terminal's modes (stty -g) the same before and after. A second run
 # shows that a break (Ctrl-C) discards no key typed before it.
@@ -10,7 +11,7 @@ source "$(dirname "$0")/tmux_harness.sh" "$1"
 # Run 1: keys that do nothing in the menu, then Terminate.
 start_run terminate
 menu=$(screen_text e2e:terminate)
-keys terminate C-c C-z 'C-\' C-s C-q C-v Escape Up F1 M-a 0 9
+keys terminate C-c C-z 'C-\' C-s C-q C-v Escape Up F1 M-a M-1 M-4 M-0 M-- M-= 0 9
 sleep 0.3
 ended terminate && fail "terminate: a control key ended the program"
 [ "$(screen_text e2e:terminate)" = "$menu" ] || fail "terminate: ignored keys changed the screen"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A storm of terminal resizes, hundreds of random sizes a few milliseconds apart, many
-# smaller than the 80 x 25 the program needs, against two runs: one waiting in the main
+# smaller than the 80 x 24 the program needs, against two runs: one waiting in the main
 # menu and one in an entry with text typed. Too small a terminal shows a notice of the
 # size needed and the size found. Both runs must live through the storm and, once the
 # size is 80 x 25 again, show exactly the screen and cursor they showed before it; the
@@ -56,9 +56,21 @@ expect_restored "after the storm (seed $seed)"
 # A few fixed steps away from the full size and back. Each can move the terminal's
 # cursor during the resize (rows pulled back from its scrollback, or re-wrapped), and a
 # repaint that trusted the old cursor position would leave a stale row behind.
+# At 80 x 24 the screen shows without its row 25, which is blank.
+shows_top_rows() {
+  [ "$(screen_text "e2e:$1")" = "$(head -24 <<<"${before[$1]}")" ] &&
+    [ "$(cursor_of "$1")" = "${cursorBefore[$1]}" ]
+}
 for size in "60 20" "79 25" "80 24" "70 12"; do
   read -r width height <<<"$size"
-  expect_notice "$width" "$height"
+  if [ "$size" = "80 24" ]; then
+    both_sized 80 24
+    for run in menu entry; do
+      wait_for "shows_top_rows $run" || fail "$run: at 80 x 24 the screen is not its rows 1 to 24"
+    done
+  else
+    expect_notice "$width" "$height"
+  fi
   expect_restored "back from $width x $height"
 done
 

@@ -46,14 +46,19 @@ alive() {
 # could stop. A second argument "stoppable" leaves job control off, so that the runner
 # keeps waiting while the program is stopped by SIGSTOP. No core files are written for
 # the runs that end by a crash signal. Extra environment for the program goes in run_env,
-# a command that execs the program (given as its arguments) in run_wrapper.
+# a command that execs the program (given as its arguments) in run_wrapper, and another
+# size of the window ("width height") in run_size: the program then starts only once its
+# window has that size.
 run_env=""
 run_wrapper=""
+run_size=""
 start_run() {
-  local run=$1 jobs="set -m"
+  local run=$1 jobs="set -m" sized="" width height
   [ "${2:-}" = stoppable ] && jobs=""
+  [ -n "$run_size" ] && sized="while [ ! -e '$work/$run.sized' ]; do sleep 0.02; done"
   cat >"$work/$run.sh" <<RUNNER
 $jobs
+$sized
 ulimit -c 0
 cd '$work'
 stty -g > $run.before
@@ -67,6 +72,11 @@ RUNNER
     tmux_ new-window -d -t e2e -n "$run" "bash $work/$run.sh"
   else
     tmux_ new-session -d -s e2e -n "$run" -x 80 -y 25 "bash $work/$run.sh"
+  fi
+  if [ -n "$run_size" ]; then
+    read -r width height <<<"$run_size"
+    tmux_ resize-window -t "e2e:$run" -x "$width" -y "$height"
+    touch "$work/$run.sized"
   fi
   wait_for "screen_has $run 'Terminate Test'" || fail "$run: no main menu within 10 s"
 }

@@ -73,10 +73,25 @@ TEST(KeyDecoderTest, SequencesAndCharactersToKeyTexts) {
       {"Alt-Z", "\x1bz", Scan(0x2C), 2},
       {"Alt-O, nothing after it", "\x1bO", Scan(0x18), 2},
       {"Esc Esc is two keys", "\x1b\x1b", "\x1b", 1},
-      {"Esc then a digit",
+      {"Alt-1",
+       "\x1b"
+       "1",
+       Scan(0x78), 2},
+      {"Alt-5",
        "\x1b"
        "5",
-       "\x1b", 1},
+       Scan(0x7C), 2},
+      {"Alt-9",
+       "\x1b"
+       "9",
+       Scan(0x80), 2},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       Scan(0x81), 2},
+      {"Alt-minus", "\x1b-", Scan(0x82), 2},
+      {"Alt-equals", "\x1b=", Scan(0x83), 2},
+      {"Esc then a point", "\x1b.", "\x1b", 1},
       {"unknown control sequence is one key", "\x1b[1;9Q", kUnknownKeyText, 6},
       {"unknown tilde key", "\x1b[99~", kUnknownKeyText, 5},
       {"unfinished control sequence", "\x1b[1;", "\x1b", 1},

@@ -45,6 +45,31 @@ TEST_F(KeyInputTest, LoneEscWaitsOnlyTheEscapeDelay) {
   EXPECT_EQ(input_.TimeUntilComplete(1025), -1);
 }
 
+TEST_F(KeyInputTest, EscWithADigitIsAltOnlyWhenTheyArriveTogether) {
+  const String altOne = ScanKeyText(0x78);
+  Send(
+      "\x1b"
+      "1");
+  ASSERT_TRUE(input_.ReadAvailable(1000));
+  EXPECT_EQ(input_.TakeKey(1000), altOne);
+  // The digit within the escape delay of the Esc: what a terminal sends for Alt+1.
+  Send("\x1b");
+  ASSERT_TRUE(input_.ReadAvailable(2000));
+  EXPECT_EQ(input_.TakeKey(2000), "");
+  Send("1");
+  ASSERT_TRUE(input_.ReadAvailable(2010));
+  EXPECT_EQ(input_.TakeKey(2010), altOne);
+  // The digit after the delay, read before anyone took the Esc: still two keys.
+  Send("\x1b");
+  ASSERT_TRUE(input_.ReadAvailable(3000));
+  EXPECT_EQ(input_.TakeKey(3000), "");
+  Send("1");
+  ASSERT_TRUE(input_.ReadAvailable(3030));
+  EXPECT_EQ(input_.TakeKey(3030), "\x1b");
+  EXPECT_EQ(input_.TakeKey(3030), "1");
+  EXPECT_EQ(input_.TakeKey(3030), "");
+}
+
 TEST_F(KeyInputTest, SequenceSplitAcrossReadsIsOneKeyAndQueuedKeysKeepTheirOrder) {
   Send("7\x1b[");
   ASSERT_TRUE(input_.ReadAvailable(0));

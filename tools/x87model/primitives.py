@@ -1,0 +1,187 @@
+"""The unit's elementary primitives and constants, each correctly rounded to the working format.
+
+A primitive's value is bounded by the fixed-point series of series.py at 128 bits beyond the
+64 of the result; when the two bounds round to different values the rounding cannot be decided
+there, and the bounds are formed again at twice the extra precision. Rounding is monotonic, so
+two equal roundings of the bounds are the rounding of every value between them.
+"""
+from fractions import Fraction
+
+from . import arithmetic as unit
+from .extended import (DEFAULT_NAN, EXTENDED, ONE, finite, floor_log2, infinity, neighbour,
+                       power_of_two, round_to)
+from .series import atan_bounds, atanh_bounds, expm1_bounds, ln2_bounds, pi_bounds, sin_cos_bounds
+
+FIRST_EXTRA_BITS = 128
+LAST_EXTRA_BITS = 1 << 14
+
+# How often the first precision was not enough, for the check run's summary.
+statistics = {"evaluations": 0, "retries": 0, "widest_extra_bits": FIRST_EXTRA_BITS}
+# Units in the last place added to chosen results, keyed by the evaluation count at which
+# they are made: shows which results hang on the last bit of a primitive.
+nudges = {}
+# When a list, each evaluation appends the name of its primitive.
+trace = None
+
+
+def round_bounds(bounds, fmt=EXTENDED, name=""):
+    """bounds(bits) gives Fractions lo <= value <= hi good to about bits bits; returns the
+    value rounded to fmt, raising the precision until the rounding is decided."""
+    index = statistics["evaluations"]
+    statistics["evaluations"] += 1
+    if trace is not None:
+        trace.append(name)
+    extra = FIRST_EXTRA_BITS
+    while extra <= LAST_EXTRA_BITS:
+        lo, hi = bounds(fmt.precision + extra)
+        assert lo <= hi
+        rounded = round_to(fmt, lo)
+        if rounded == round_to(fmt, hi):
+            statistics["widest_extra_bits"] = max(statistics["widest_extra_bits"], extra)
+            return neighbour(fmt, rounded, nudges[index]) if index in nudges else rounded
+        statistics["retries"] += 1
+        extra *= 2
+    raise ArithmeticError("rounding undecided at %d extra bits" % LAST_EXTRA_BITS)
+
+
+def _scaled(lo, hi, p):
+    return Fraction(lo, 1 << p), Fraction(hi, 1 << p)
+
+
+def pi_interval(bits):
+    return _scaled(*pi_bounds(bits + 4), bits + 4)
+
+
+def ln2_interval(p):
+    return _scaled(*ln2_bounds(p), p)
+
+
+def log2_interval(x, bits):
+    """Bounds on log2 x for a rational x > 0 other than a power of two."""
+    exponent = floor_log2(x)
+    # Near 1 the logarithm itself is small: take it whole from z = (x - 1) / (x + 1), which
+    # keeps its relative precision; elsewhere the exponent carries the magnitude.
+    if exponent not in (0, -1):
+        x = x / power_of_two(exponent)
+    else:
+        exponent = 0
+    z = (x - 1) / (x + 1)
+    p = bits + 8 - min(0, floor_log2(abs(z)))
+    atanh_lo, atanh_hi = _scaled(*atanh_bounds(abs(z), p), p)
+    ln2_lo, ln2_hi = ln2_interval(bits + 8)  # a divisor: its relative precision is enough
+    lo, hi = 2 * atanh_lo / ln2_hi, 2 * atanh_hi / ln2_lo
+    if z < 0:
+        lo, hi = -hi, -lo
+    return exponent + lo, exponent + hi
+
+
+def _exp2m1_positive_interval(f, bits):
+    """Bounds on 2^f - 1 for a rational 0 < f <= 1, through e^(f ln 2) - 1."""
+    p = bits + 8 - min(0, floor_log2(f))
+    # u = f ln 2 needs ln 2 only to the relative precision of the result, however small f is.
+    ln2_lo, ln2_hi = ln2_bounds(bits + 8)
+    shift = p - (bits + 8)
+    u_lo = (ln2_lo * f.numerator << shift) // f.denominator
+    u_hi = -(-(ln2_hi * f.numerator << shift) // f.denominator)
+    return _scaled(*expm1_bounds(max(u_lo, 1), u_hi, p), p)
+
+
+def _atan_interval(q, bits):
+    """Bounds on atan q for a rational q > 0: Euler's series to 1, pi/2 - atan(1/q) above."""
+    if q <= 1:
+        p = bits + 8 - min(0, floor_log2(q))
+        return _scaled(*atan_bounds(q, p), p)
+    p = bits + 8
+    lo, hi = _scaled(*atan_bounds(1 / q, p), p)
+    pi_lo, pi_hi = pi_interval(p)
+    return pi_lo / 2 - hi, pi_hi / 2 - lo
+
+
+def y_log2_x(y, x):
+    """FYL2X: y x log2 x in one rounding; log2 0 is -inf, a negative x is invalid."""
+    if unit.has_nan(y, x):
+        return unit.propagate_nan(y, x)
+    if x.negative and not x.is_zero():
+        return DEFAULT_NAN
+    if x.is_zero() or x.is_infinite():
+        return unit.multiply(y, infinity(x.is_zero()))
+    exponent = floor_log2(x.magnitude)
+    if x.magnitude == power_of_two(exponent):  # log2 x is the integer exponent, exactly
+        return unit.multiply(y, finite(exponent))
+    if y.is_zero() or y.is_infinite():
+        return unit.multiply(y, finite(-1 if x.magnitude < 1 else 1))
+
+    def bounds(bits):
+        lo, hi = log2_interval(x.magnitude, bits)
+        ends = sorted((y.signed() * lo, y.signed() * hi))
+        return ends[0], ends[1]
+
+    return round_bounds(bounds, name="FYL2X")
+
+
+def two_to_x_minus_one(x):
+    """F2XM1: 2^x - 1 for x from -1 to 1; a zero keeps its sign."""
+    if x.is_nan():
+        return unit.quiet(x)
+    assert not x.is_infinite() and x.magnitude <= 1
+    if x.is_zero():
+        return x
+    if not x.negative:
+        return round_bounds(lambda bits: _exp2m1_positive_interval(x.magnitude, bits),
+                            name="F2XM1")
+
+    def bounds(bits):
+        # 2^-a - 1 = -(2^a - 1) / 2^a, rising with 2^a - 1.
+        lo, hi = _exp2m1_positive_interval(x.magnitude, bits)
+        return -hi / (1 + hi), -lo / (1 + lo)
+
+    return round_bounds(bounds, name="F2XM1")
+
+
+def partial_tangent(t):
+    """FPTAN for |t| below 1 (the operations pass at most pi / 4): the pair (1, tan t)."""
+    if t.is_nan():
+        return unit.quiet(t), unit.quiet(t)
+    assert not t.is_infinite() and t.magnitude < 1
+    if t.is_zero():
+        return ONE, t
+
+    def bounds(bits):
+        p = bits + 8 - floor_log2(t.magnitude)
+        (sin_lo, sin_hi), (cos_lo, cos_hi) = sin_cos_bounds(t.magnitude, p)
+        lo, hi = Fraction(sin_lo, cos_hi), Fraction(sin_hi, cos_lo)
+        return (-hi, -lo) if t.negative else (lo, hi)
+
+    return ONE, round_bounds(bounds, name="FPTAN")
+
+
+def partial_arctangent(y, x):
+    """FPATAN: the angle of the point (x, y), from -pi to pi, for finite or infinite y, x."""
+    if unit.has_nan(y, x):
+        return unit.propagate_nan(y, x)
+    # Step 1: the angle of |y| over |x| as a rational slope, or an exact multiple of pi / 4.
+    if y.is_zero() or x.is_infinite() and not y.is_infinite():
+        slope, quarters = Fraction(0), 0
+    elif x.is_zero() or y.is_infinite() and not x.is_infinite():
+        slope, quarters = None, 2
+    elif y.is_infinite():
+        slope, quarters = None, 1
+    else:
+        slope, quarters = y.magnitude / x.magnitude, 0
+    # Step 2: a left half-plane x mirrors the angle to pi minus it; then the sign of y.
+    left = x.negative
+
+    def bounds(bits):
+        angle_lo = angle_hi = Fraction(0)
+        if slope:
+            angle_lo, angle_hi = _atan_interval(slope, bits)
+        pi_lo, pi_hi = pi_interval(bits + 8)
+        angle_lo += quarters * pi_lo / 4
+        angle_hi += quarters * pi_hi / 4
+        if left:
+            angle_lo, angle_hi = pi_lo - angle_hi, pi_hi - angle_lo
+        return (-angle_hi, -angle_lo) if y.negative else (angle_lo, angle_hi)
+
+    if slope == 0 and not left:
+        return finite(0, y.negative)
+    return round_bounds(bounds, name="FPATAN")
