@@ -17,8 +17,9 @@ std::string PatternText(std::uint64_t bits, Precision type) {
 }
 
 String ResultText(std::uint64_t bits, Precision type) {
-  if (type == Precision::Single)
+  if (type == Precision::Single) {
     return NumberText(SingleFromBits(static_cast<std::uint32_t>(bits)));
+  }
   return NumberText(DoubleFromBits(bits));
 }
 
