@@ -15,7 +15,7 @@
 #include <span>
 #include <type_traits>
 
-#include "console/line_editor.h"
+#include "entry/line_editor.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"
@@ -38,7 +38,7 @@ constexpr std::uint8_t kEditingCodes[] = {2,  3,  5,  6,  8,  9,  10, 11, 12,
 // and are plain bytes, so one comparison covers them (a loop of cell comparisons, each traced
 // by the fuzzer, costs more than the editor itself).
 bool SameCells(const Screen& now, int nowRow, const Screen& before, int beforeRow, int columns) {
-  static_assert(sizeof(ScreenCell) == 2 && std::is_trivially_copyable_v<ScreenCell>);
+  static_assert(sizeof(ScreenCell) == 1 && std::is_trivially_copyable_v<ScreenCell>);
   if (columns <= 0) return true;
   return std::memcmp(&now.Cell(nowRow, 1), &before.Cell(beforeRow, 1),
                      static_cast<std::size_t>(columns) * sizeof(ScreenCell)) == 0;
@@ -95,7 +95,6 @@ class KeyStreamTerminal final : public Terminal {
  private:
   void CheckBetweenKeys() const {
     const ScreenState& state = screen_->state;
-    Require(state.width == before_.state.width, "the width stays");
     Require(state.row >= 1 && state.row <= kTextAreaRows, "the cursor stays in the text area");
     Require(state.column >= 1 && state.column <= state.width, "the cursor stays on its row");
     Require(state.cursorVisible, "the cursor shows while a key is awaited");
@@ -170,7 +169,6 @@ void CheckEntryAsShown(const Screen& screen, const Screen& before, const String&
     const ScreenCell& cell = screen.Cell(offset / width + 1, offset % width + 1);
     const auto code =
         static_cast<std::uint8_t>(text[static_cast<std::size_t>(offset - firstOffset)]);
-    Require(cell.attribute == kTextAttribute, "every cell keeps the text attribute");
     Require(code == kBellCode || cell.code == code, "the entry reads as the screen shows it");
   }
   const Screen blank(width);

@@ -6,17 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "console/number_text.h"
-#include "console/parse_number.h"
+#include "entry/parse_number.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
+#include "numtext/number_text.h"
 
 namespace torvanix::fuzzing {
 namespace {
 
 constexpr std::size_t kIntegerTextLimit = 6;
 constexpr std::size_t kSingleTextLimit = 13;
-constexpr std::size_t kDoubleTextLimit = 22;
 constexpr int kSingleDigits = 7;
 constexpr int kDoubleDigits = 16;
 constexpr int kTinyDoubleDigits = 15;  // where the exponent needs three digits
@@ -113,7 +112,7 @@ TextReading ReadNumberText(const std::string& text, char letter, int shownDigits
 // 53 bits, one rounding per power-of-ten step and the final rounding to the type.
 template <typename T>
 void CheckReadsBack(T value, const std::string& text, const TextReading& reading, int shownDigits,
-                    NumberType type) {
+                    Precision type) {
   const ParsedNumber back = ParseNumber(text, 0, type, X87FloatUnit());
   Require(back.status == ParseStatus::Number && back.next == text.size(),
           "a number text reads back as one whole number");
@@ -152,7 +151,7 @@ void CheckSingleText(std::uint32_t bits) {
   }
   const TextReading reading = ReadNumberText(text, 'E', kSingleDigits);
   Require(reading.negative == negative, "a Single text has the sign of its pattern");
-  CheckReadsBack(value, text, reading, kSingleDigits, NumberType::SinglePrecision);
+  CheckReadsBack(value, text, reading, kSingleDigits, Precision::Single);
 }
 
 void CheckDoubleText(std::uint64_t bits) {
@@ -161,7 +160,7 @@ void CheckDoubleText(std::uint64_t bits) {
   const bool negative = (bits & 0x8000000000000000) != 0;  // the sign bit
   const int biasedExp = static_cast<int>((bits >> 52) & 0x7FF);
   const Double magnitude = std::fabs(value);
-  Require(text.size() <= kDoubleTextLimit, "a Double text fits 22 characters");
+  Require(text.size() <= kNumberTextWidth, "a Double text fits 22 characters");
   if ((bits & 0x7FFFFFFFFFFFFFFF) == 0) return Require(text == " 0", "a Double zero shows as 0");
   if (biasedExp >= 1150) {  // 2^127 and more, infinities and NaNs
     return Require(text == (negative ? "-" : " ") + std::string("1.701411834604692D+38"),
@@ -176,7 +175,7 @@ void CheckDoubleText(std::uint64_t bits) {
       layout.leadingExponent <= kFirstThreeDigitExponent ? kTinyDoubleDigits : kDoubleDigits;
   const TextReading reading = ReadNumberText(text, 'D', shownDigits);
   Require(reading.negative == negative, "a Double text has the sign of its pattern");
-  CheckReadsBack(value, text, reading, shownDigits, NumberType::DoublePrecision);
+  CheckReadsBack(value, text, reading, shownDigits, Precision::Double);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/input_values.h"
-#include "console/line_editor.h"
+#include "entry/input_values.h"
+#include "entry/line_editor.h"
 #include "fpu/float_unit.h"
 #include "fuzz/fuzz_target.h"
 #include "support/fake_terminal.h"
@@ -29,13 +29,11 @@ enum class Verdict { Accepted, Redo, Overflow };
 // The operand lists of the benchmarks: (SingleA, SingleB), (SingleA), (DoubleA, DoubleB),
 // (DoubleA).
 struct OperandList {
-  NumberType type;
+  Precision type;
   std::size_t count;
 };
-constexpr OperandList kOperandLists[] = {{NumberType::SinglePrecision, 2},
-                                         {NumberType::SinglePrecision, 1},
-                                         {NumberType::DoublePrecision, 2},
-                                         {NumberType::DoublePrecision, 1}};
+constexpr OperandList kOperandLists[] = {
+    {Precision::Single, 2}, {Precision::Single, 1}, {Precision::Double, 2}, {Precision::Double, 1}};
 
 // Codes the line editor acts on instead of entering them.
 constexpr unsigned char kEditingCodes[] = {2,  3,  5,  6,  8,  9,  10, 11, 12,
@@ -54,16 +52,12 @@ struct LineReading {
   std::array<Double, 2> values{};
 };
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 // Reads one comma-free field as a whole number of type; false when something follows it.
-bool ReadField(const String& field, NumberType type, ParsedNumber& number) {
+bool ReadField(const String& field, Precision type, ParsedNumber& number) {
   number = ParseNumber(field, 0, type, X87FloatUnit());
   Require(number.next <= field.size(), "a number ends inside its text");
   if (number.status == ParseStatus::Overflow) return true;
-  if (type == NumberType::SinglePrecision) {
+  if (type == Precision::Single) {
     const auto narrowed = static_cast<Double>(static_cast<Single>(number.value));
     Require(DoubleBits(narrowed) == DoubleBits(number.value), "a Single field holds a Single");
   }
@@ -140,7 +134,7 @@ void CheckTypedLine(const String& line, const OperandList& list, const LineReadi
   doubles.fill(DoubleFromBits(kDoubleSentinel));
   std::vector<InputTarget> targets;
   for (std::size_t i = 0; i < list.count; ++i) {
-    if (list.type == NumberType::SinglePrecision) {
+    if (list.type == Precision::Single) {
       targets.emplace_back(singles[i]);
     } else {
       targets.emplace_back(doubles[i]);
@@ -157,7 +151,7 @@ void CheckTypedLine(const String& line, const OperandList& list, const LineReadi
   Require(terminal.scriptDone(), "the whole line is read");
   Require(accepted == (expected.verdict == Verdict::Accepted), "accepted exactly when it reads");
   for (std::size_t i = 0; i < list.count; ++i) {
-    const bool isSingle = list.type == NumberType::SinglePrecision;
+    const bool isSingle = list.type == Precision::Single;
     const std::uint64_t stored = isSingle ? SingleBits(singles[i]) : DoubleBits(doubles[i]);
     std::uint64_t wanted = isSingle ? kSingleSentinel : kDoubleSentinel;
     if (accepted) {

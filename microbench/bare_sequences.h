@@ -82,7 +82,6 @@ using BareLoop = void (*)(Variables<T>& vars, Integer repetitions);
   "fcomi %%st(1), %%st\n\t"     /*                a above pi/2? */ \
   "fld %%st(0)\n\t"             /* pi/2 pi/2 a */                 \
   "fmuls %3\n\t"                /* pi/4 pi/2 a */                 \
-  "fcomi %%st(2), %%st\n\t"     /*                a equal pi/4? */ \
   "fcomip %%st(2), %%st\n\t"    /* pi/2 a         a above pi/4? */ \
   "fsub %%st(1), %%st\n\t"      /* t a */                         \
   "fstp %%st(1)\n\t"            /* t */                           \
@@ -242,7 +241,7 @@ struct BarePair {
   BareLoop<Double> dbl;
 };
 
-// The bare loops in the order of BenchmarkTable().
+// The bare loops in the order of kBenchmarkTable.
 inline constexpr std::array<BarePair, 12> kBareLoops = {{
     {AddLoop<Single>, AddLoop<Double>},
     {SubtractLoop<Single>, SubtractLoop<Double>},

@@ -34,7 +34,7 @@ double SecondsOf(Loop loop) {
 // swapped every iteration; then checks the loop count and that both left the same bits.
 template <typename T>
 void RunPair(benchmark::State& state, int index, bare::BareLoop<T> bareLoop) {
-  const BenchmarkDefinition& definition = BenchmarkTable()[static_cast<std::size_t>(index)];
+  const BenchmarkDefinition& definition = kBenchmarkTable[static_cast<std::size_t>(index)];
   const Integer repetitions = definition.repetitions;
   constexpr bool kSingle = std::is_same_v<T, Single>;
   const TimedLoop timedLoop = kSingle ? definition.singleLoop : definition.doubleLoop;
@@ -79,7 +79,7 @@ struct LoopCase {
 std::vector<LoopCase> RegisterLoops() {
   std::vector<LoopCase> cases;
   for (int index = 0; index < 12; ++index) {
-    const char* operation = BenchmarkTable()[static_cast<std::size_t>(index)].name;
+    const char* operation = kBenchmarkTable[static_cast<std::size_t>(index)].name;
     std::string name = operation;
     for (char& c : name) c = c == ' ' ? '_' : c;
     const bare::BarePair& bareLoops = bare::kBareLoops[static_cast<std::size_t>(index)];

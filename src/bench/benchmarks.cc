@@ -1,11 +1,11 @@
 #include "bench/benchmarks.h"
 
 #include "bench/benchmark_table.h"
-#include "console/input_values.h"
-#include "console/print.h"
-#include "console/time_text.h"
-#include "control/keys.h"
-#include "control/program.h"
+#include "entry/input_values.h"
+#include "program/keys.h"
+#include "program/program.h"
+#include "screen/print.h"
+#include "screen/time_text.h"
 
 namespace torvanix {
 
@@ -13,10 +13,8 @@ namespace {
 
 constexpr int kTimeColumn = 15;
 
-enum class Precision { SinglePhase, DoublePhase };
-
 const char* PromptFor(Precision precision, int operandCount) {
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     return operandCount == 2 ? "Please enter two single precision numbers separated by a comma"
                              : "Please enter a single precision real";
   }
@@ -42,7 +40,7 @@ void ReadOperands(Program& program, const BenchmarkDefinition& bench, Precision 
   ProgramState& vars = program.vars;
   PrintBlankRow(program.console.screen);
   const char* prompt = PromptFor(precision, bench.operandCount);
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     if (bench.operandCount == 2) {
       InputValues(program.console, prompt, {vars.SingleA, vars.SingleB});
     } else {
@@ -63,7 +61,7 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   PrintTimeReading(console, "START TIME =");
   FlushConsole(console);
   // Step c: nothing but the N repetitions runs between the readings.
-  const TimedLoop loop = precision == Precision::SinglePhase ? bench.singleLoop : bench.doubleLoop;
+  const TimedLoop loop = precision == Precision::Single ? bench.singleLoop : bench.doubleLoop;
   loop(program.vars,
        program.repetitionsOverride > 0 ? program.repetitionsOverride : bench.repetitions);
   // Step d: the end reading.
@@ -72,7 +70,7 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   PrintBlankRow(console.screen);
   BeginPrint(console.screen);
   PrintString(console.screen, "The result is ", PrintSep::Join);
-  if (precision == Precision::SinglePhase) {
+  if (precision == Precision::Single) {
     PrintSingle(console.screen, program.vars.SingleResult, PrintSep::Join);
   } else {
     PrintDouble(console.screen, program.vars.DoubleResult, PrintSep::Join);
@@ -81,53 +79,15 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   WaitAnyKey(program);
 }
 
-void RunBenchmark(Program& program, BenchmarkId id) {
-  const BenchmarkDefinition& bench = BenchmarkTable()[static_cast<std::size_t>(id)];
+}  // namespace
+
+void RunBenchmark(Program& program, const BenchmarkDefinition& bench) {
   Screen& screen = program.console.screen;
   screen.ClearScreen();
   BeginPrint(screen);
   PrintString(screen, bench.heading, PrintSep::EndLine);
-  RunPhase(program, bench, Precision::SinglePhase);
-  RunPhase(program, bench, Precision::DoublePhase);
-}
-
-}  // namespace
-
-void RunAdditionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Addition);
-}
-void RunSubtractionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Subtraction);
-}
-void RunMultiplicationBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Multiplication);
-}
-void RunDivisionBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Division);
-}
-void RunSquareRootBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::SquareRoot);
-}
-void RunSineBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Sine);
-}
-void RunCosineBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Cosine);
-}
-void RunTangentBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Tangent);
-}
-void RunArctangentBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Arctangent);
-}
-void RunExponentialBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Exponential);
-}
-void RunNaturalLogBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::NaturalLog);
-}
-void RunPowerBenchmark(Program& program) {
-  RunBenchmark(program, BenchmarkId::Power);
+  RunPhase(program, bench, Precision::Single);
+  RunPhase(program, bench, Precision::Double);
 }
 
 }  // namespace torvanix

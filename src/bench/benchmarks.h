@@ -1,21 +1,13 @@
-// The twelve timed benchmarks, each the action of one sub-menu item.
+// A timed benchmark: the action of one sub-menu item.
 #pragma once
+
+#include "bench/benchmark_table.h"
+#include "program/program.h"
 
 namespace torvanix {
 
-struct Program;
-
-void RunAdditionBenchmark(Program& program);
-void RunSubtractionBenchmark(Program& program);
-void RunMultiplicationBenchmark(Program& program);
-void RunDivisionBenchmark(Program& program);
-void RunSquareRootBenchmark(Program& program);
-void RunSineBenchmark(Program& program);
-void RunCosineBenchmark(Program& program);
-void RunTangentBenchmark(Program& program);
-void RunArctangentBenchmark(Program& program);
-void RunExponentialBenchmark(Program& program);
-void RunNaturalLogBenchmark(Program& program);
-void RunPowerBenchmark(Program& program);
+// Runs one benchmark on the screen: its heading, then the Single and the Double phase, each
+// reading its operands, timing its loop between two time readings and waiting for a key.
+void RunBenchmark(Program& program, const BenchmarkDefinition& bench);
 
 }  // namespace torvanix

@@ -1,8 +1,8 @@
 // The timed loops: N true repetitions of one operation on the shared operand variables.
 #pragma once
 
-#include "control/program.h"
 #include "fpu/float_ops.h"
+#include "program/program.h"
 
 namespace torvanix {
 

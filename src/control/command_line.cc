@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "control/bench_mode.h"
-#include "control/check_mode.h"
+#include "bench/bench_mode.h"
+#include "selftest/check_mode.h"
 
 namespace torvanix {
 

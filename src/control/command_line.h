@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "console/monotonic_clock.h"
 #include "fpu/float_unit.h"
+#include "screen/clocks.h"
 
 namespace torvanix {
 

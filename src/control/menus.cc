@@ -1,12 +1,12 @@
 #include "control/menus.h"
 
 #include <array>
-#include <span>
+#include <variant>
 
 #include "bench/benchmarks.h"
-#include "console/print.h"
-#include "control/keys.h"
-#include "selftest/self_test.h"
+#include "entry/parse_number.h"
+#include "program/keys.h"
+#include "screen/print.h"
 
 namespace torvanix {
 
@@ -21,47 +21,17 @@ constexpr std::array<const char*, 4> kTitleBlock = {"TORVANIX Version 1.0",
                                                     "Copyright (C) 2026 The TORVANIX Authors",
                                                     "Written in ZEPHRAL (tm) ", " "};
 
-using MenuAction = void (*)(Program&);
-
-void RunSimpleOpsMenu(Program& program) {
-  RunSubMenu(program, program.vars.SimpleOpsMenu);
-}
-void RunTrigMenu(Program& program) {
-  RunSubMenu(program, program.vars.TrigMenu);
-}
-void RunTranscMenu(Program& program) {
-  RunSubMenu(program, program.vars.TranscMenu);
-}
-void TerminateFromMenu(Program& program) {
-  Terminate(program.console, TerminationKind::Normal);
-}
-
-// Item k of each menu calls entry k - 1; a null entry is an item without an action.
-constexpr std::array<MenuAction, 5> kMainMenuActions = {
-    RunSimpleOpsMenu, RunTrigMenu, RunTranscMenu, RunSelfTest, TerminateFromMenu};
-constexpr std::array<MenuAction, 6> kSimpleOpsActions = {
-    RunAdditionBenchmark, RunSubtractionBenchmark, RunMultiplicationBenchmark,
-    RunDivisionBenchmark, RunSquareRootBenchmark,  nullptr};
-constexpr std::array<MenuAction, 5> kTrigActions = {
-    RunSineBenchmark, RunCosineBenchmark, RunTangentBenchmark, RunArctangentBenchmark, nullptr};
-constexpr std::array<MenuAction, 4> kTranscActions = {
-    RunExponentialBenchmark, RunNaturalLogBenchmark, RunPowerBenchmark, nullptr};
-
-void Dispatch(Program& program, std::span<const MenuAction> actions, Integer choice) {
-  if (choice < 1 || static_cast<std::size_t>(choice) > actions.size()) return;
-  MenuAction action = actions[static_cast<std::size_t>(choice - 1)];
-  if (action != nullptr) action(program);
-}
-
-// Returns the actions of a sub-menu's items.
-std::span<const MenuAction> SubMenuActions(const Program& program, const MenuTable& table) {
-  if (&table == &program.vars.SimpleOpsMenu) return kSimpleOpsActions;
-  if (&table == &program.vars.TrigMenu) return kTrigActions;
-  return kTranscActions;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
+// Calls the action of item choice of the table, when the table has such an item.
+void Dispatch(Program& program, const MenuTable& table, Integer choice) {
+  if (choice < 1 || choice > table.count()) return;
+  const MenuAction& action = table.items[static_cast<std::size_t>(choice - 1)].action;
+  if (const auto* subMenu = std::get_if<const MenuTable*>(&action)) {
+    RunSubMenu(program, **subMenu);
+  } else if (const auto* bench = std::get_if<const BenchmarkDefinition*>(&action)) {
+    RunBenchmark(program, **bench);
+  } else if (const auto* subroutine = std::get_if<void (*)(Program&)>(&action)) {
+    (*subroutine)(program);
+  }
 }
 
 }  // namespace
@@ -131,29 +101,29 @@ void DrawMenu(Program& program, const MenuTable& table, bool withTitleBlock) {
   BeginPrint(screen);
   PrintString(screen, " ", PrintSep::EndLine);
   Integer& index = program.vars.LoopIndex;
-  for (index = 1; index <= table.count; ++index) {
+  for (index = 1; index <= table.count(); ++index) {
     BeginPrint(screen);
     PrintTab(screen, kItemNumberColumn);
     PrintInteger(screen, index, PrintSep::Join);
     PrintTab(screen, kTitleColumn);
-    PrintString(screen, table.items[static_cast<std::size_t>(index - 1)], PrintSep::EndLine);
+    PrintString(screen, table.items[static_cast<std::size_t>(index - 1)].text, PrintSep::EndLine);
   }
 }
 
 void RunMainMenu(Program& program) {
   for (;;) {
-    DrawMenu(program, program.vars.MainMenu, true);
+    DrawMenu(program, MainMenu, true);
     const Integer choice = ReadChoice(program);
-    Dispatch(program, kMainMenuActions, choice);
+    Dispatch(program, MainMenu, choice);
   }
 }
 
 void RunSubMenu(Program& program, const MenuTable& table) {
-  const Integer count = table.count;
+  const Integer count = table.count();
   for (;;) {
     DrawMenu(program, table, false);
     const Integer choice = ReadChoice(program);
-    Dispatch(program, SubMenuActions(program, table), choice);
+    Dispatch(program, table, choice);
     if (program.vars.Choice == count) return;
   }
 }

@@ -1,7 +1,8 @@
 // The four menu screens, single-key selection and the dispatch of each item.
 #pragma once
 
-#include "control/program.h"
+#include "control/menu_tables.h"
+#include "program/program.h"
 
 namespace torvanix {
 

@@ -1,8 +1,9 @@
 // The one-step operations on the x87: +, -, x, / and the square root in Single and Double,
-// and the decimal scale step of numeric entry.
+// and the two steps of numeric entry, the decimal scale and the rounding to Single.
 #pragma once
 
 #include <array>
+#include <cassert>
 
 #include "fpu/float_steps.h"
 
@@ -87,16 +88,22 @@ inline constexpr std::array<Double, 11> kPowersOfTen = [] {
 }
 
 // Returns value times 10 to the exponent (exponent > 0) or divided by 10 to the -exponent
-// (exponent < 0) in one Extended step, rounded to Double. Callers pass 1 <= |exponent| <= 10;
-// a larger magnitude is treated as 10 so the table is never overrun, and 0 multiplies by 1.
+// (exponent < 0) in one Extended step, rounded to Double; |exponent| is at most 10.
 [[gnu::always_inline]] inline Double ScaleByPowerOfTen(const Double& value, int exponent) {
-  const int magnitude =
-      exponent < 0 ? (exponent < -10 ? 10 : -exponent) : (exponent > 10 ? 10 : exponent);
+  assert(exponent >= -10 && exponent <= 10);
+  const int magnitude = exponent < 0 ? -exponent : exponent;
   const Double& power = float_steps::kPowersOfTen[static_cast<std::size_t>(magnitude)];
   x87::Reset();
   const x87::Extended scaled = x87::Load(value);
   return float_steps::Deliver<Double>(exponent < 0 ? x87::Divide(scaled, power)
                                                    : x87::Multiply(scaled, power));
+}
+
+// Returns value rounded to Single by the unit's store (FLD m64, FSTP m32): to nearest even,
+// beyond the range an infinity of its sign, below it a subnormal or a zero of its sign.
+[[gnu::always_inline]] inline Single RoundToSingle(const Double& value) {
+  x87::Reset();
+  return float_steps::Deliver<Single>(x87::Load(value));
 }
 
 }  // namespace torvanix

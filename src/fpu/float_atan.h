@@ -14,6 +14,7 @@ namespace float_steps {
 [[gnu::always_inline]] inline Extended ArctangentOfMagnitude(Extended a) {
   if (x87::IsEqual(a, x87::LoadZero())) return a;
   const Extended one = x87::LoadOne();
+  // Kept as its own path: it is the one the standard operand 1 times in the benchmarks.
   if (x87::IsEqual(a, one)) return QuarterOf(x87::LoadPi());
   if (x87::IsAbove(one, a)) return x87::PartialArctangent(a, one);
   return x87::Subtract(HalfOf(x87::LoadPi()), x87::PartialArctangent(one, a));

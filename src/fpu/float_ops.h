@@ -1,13 +1,12 @@
 // Every floating-point operation as an inline function, so a timed loop runs the whole
 // computation with no call in between; the FloatUnit table holds their out-of-line copies.
-// Each x87 operation resets the unit, loads its operands, settles its domain cases, computes
-// and rounds once more to its type, and every call does all of it: the wrappers are volatile
-// and the reset is a memory barrier, so repeated calls are neither merged nor hoisted.
-// Every step is forced inline so that even the long ones (sine, power) carry no call.
+// The x87 sequences come from the headers below, each resetting the unit, loading its
+// operands, settling its domain cases, computing and rounding once more to its type; every
+// call does all of it, as the wrappers are volatile and the reset is a memory barrier. This
+// file adds the two Double operations that work on the bits alone.
 #pragma once
 
-#include <cstring>
-
+#include "base/ieee.h"
 #include "base/types.h"
 #include "fpu/float_arith.h"
 #include "fpu/float_atan.h"
@@ -20,7 +19,7 @@ namespace torvanix {
 
 // Returns x with its sign bit cleared and every other bit as it was; the unit is not involved.
 inline Double AbsoluteDouble(Double x) {
-  return DoubleFromBits(DoubleBits(x) & 0x7FFFFFFFFFFFFFFF);
+  return DoubleFromBits(DoubleBits(x) & ~DoubleFormat::kSignBit);
 }
 
 // Compares r with v exactly: unordered when either is a NaN, so a NaN is never greater.
@@ -29,15 +28,6 @@ inline Ordering CompareDouble(Double r, Double v) {
   if (r < v) return Ordering::Less;
   if (r == v) return Ordering::Equal;
   return Ordering::Unordered;
-}
-
-// Stores the bits of a Single result in a variable; no rounding, check or conversion.
-inline void StoreSingle(Single result, Single& variable) {
-  std::memcpy(&variable, &result, sizeof variable);
-}
-// Stores, copies or saves the bits of a Double into a variable or temporary, unchanged.
-inline void StoreDouble(Double source, Double& variable) {
-  std::memcpy(&variable, &source, sizeof variable);
 }
 
 }  // namespace torvanix

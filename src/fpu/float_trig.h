@@ -17,9 +17,11 @@ struct TrigPair {
 };
 
 // Forms the pair for a from 0 to Pi64 / 2, halfPi and quarterPi being Pi64 / 2 and / 4.
+// No a equals Pi64 / 4, an odd multiple of 2^-64: a Single or Double near it is a multiple of
+// 2^-53, and the reductions by 2 x Pi64 and by Pi64 / 2 keep a multiple of 2^-63, so the pair
+// (1, 1) that a would have there is never formed.
 [[gnu::always_inline]] inline TrigPair PairForReduced(Extended a, Extended halfPi,
                                                       Extended quarterPi) {
-  if (x87::IsEqual(a, quarterPi)) return {x87::LoadOne(), x87::LoadOne()};
   if (x87::IsAbove(a, quarterPi)) {
     // The tangent of the complement, with X and Y swapped; the subtraction is exact.
     const x87::TangentPair pair = x87::PartialTangent(x87::Subtract(halfPi, a));

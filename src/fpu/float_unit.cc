@@ -50,6 +50,7 @@ const FloatUnit& X87FloatUnit() {
       .CompareDouble = CompareDouble,
       .ScaleByPowerOfTen = [](Double value,
                               int exponent) { return ScaleByPowerOfTen(value, exponent); },
+      .RoundToSingle = [](Double value) { return RoundToSingle(value); },
   };
   return unit;
 }

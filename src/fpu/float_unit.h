@@ -45,6 +45,9 @@ struct FloatUnit {
   // (exponent < 0) 10 to the |exponent|, 1 <= |exponent| <= 10, in extended precision,
   // then rounded to Double.
   Double (*ScaleByPowerOfTen)(Double value, int exponent);
+  // The last step of numeric entry for a Single: value rounded to Single as the unit stores
+  // it, to nearest even, with infinities beyond the range and subnormals below it.
+  Single (*RoundToSingle)(Double value);
 };
 
 // Returns the unit that computes on this machine's x87.

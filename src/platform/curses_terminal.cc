@@ -2,13 +2,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/curses_terminal_impl.h"
+#include "platform/monotonic_clock.h"
 #include "platform/screen_painter.h"
 #include "platform/terminal_signals.h"
 
@@ -32,12 +31,6 @@ int EarlierLimit(int first, int second) {
 
 }  // namespace
 
-std::int64_t MonotonicMs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 void ForgetTerminalState() {
   // An update moves relative to where curses thinks the cursor is, and writes only the
   // cells it thinks have changed; from a wrong start it paints on the wrong rows. The
@@ -46,16 +39,6 @@ void ForgetTerminalState() {
   mvcur(-1, -1, 0, 0);
   std::fflush(stdout);
   clearok(curscr, TRUE);
-}
-
-void SendToTerminal(const String& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    sent += static_cast<std::size_t>(written);
-  }
 }
 
 CursesTerminal::CursesTerminal(CursesSetup setup, KeyInput input)

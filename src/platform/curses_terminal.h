@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "console/terminal.h"
+#include "screen/terminal.h"
 
 namespace torvanix {
 

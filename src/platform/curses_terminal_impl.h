@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "console/terminal.h"
 #include "platform/console_tones.h"
 #include "platform/key_input.h"
 #include "platform/terminal_caps.h"
+#include "screen/terminal.h"
 
 namespace torvanix {
 
@@ -48,14 +48,8 @@ class CursesTerminal final : public Terminal {
   int cursorStyle_ = 0;
 };
 
-// Returns the milliseconds of a monotonic clock.
-std::int64_t MonotonicMs();
-
 // Puts curses in step with a terminal whose cursor position and contents are unknown to it:
 // the cursor goes home by an absolute move, and the next update repaints every cell.
 void ForgetTerminalState();
-
-// Writes bytes to the terminal, unbuffered (curses has flushed its own output by then).
-void SendToTerminal(const String& bytes);
 
 }  // namespace torvanix

@@ -4,7 +4,7 @@
 
 namespace torvanix {
 
-std::int64_t SystemMonotonicClock::ReadNanoseconds() {
+std::int64_t MonotonicNanoseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;

@@ -1,7 +1,7 @@
 // Copies the cell model into the curses screen (ncurses then sends only what changed).
 #pragma once
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace torvanix {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace torvanix {
 

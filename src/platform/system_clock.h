@@ -1,7 +1,7 @@
 // The local time of day read from the operating system.
 #pragma once
 
-#include "console/terminal.h"
+#include "screen/clocks.h"
 
 namespace torvanix {
 

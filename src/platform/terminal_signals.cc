@@ -24,16 +24,6 @@ std::size_t gRestoreLength = 0;
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
                                   SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(STDOUT_FILENO, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void Handle(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -87,6 +77,15 @@ sigset_t WakeSignals() {
 
 }  // namespace
 
+void SendToTerminal(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 void SetTerminalRestore(const TerminalRestore& modes, std::string_view restoreBytes) {
   gModes = modes;
   gRestoreLength = std::min(restoreBytes.size(), sizeof gRestoreBytes);
@@ -103,7 +102,7 @@ void InstallTerminalSignals() {
 }
 
 void RestoreTerminalNow() {
-  WriteAll(gRestoreBytes, gRestoreLength);
+  SendToTerminal(std::string_view(gRestoreBytes, gRestoreLength));
   tcsetattr(STDIN_FILENO, TCSANOW, &gModes.foundInput);
   tcsetattr(STDOUT_FILENO, TCSANOW, &gModes.foundOutput);
 }

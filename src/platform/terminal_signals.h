@@ -16,6 +16,10 @@ struct TerminalRestore {
   termios programInput{};  // the modes the program runs with
 };
 
+// Writes bytes to the terminal, unbuffered (curses has flushed its own output by then); safe
+// in a signal handler.
+void SendToTerminal(std::string_view bytes);
+
 // Records how to give the terminal back: the modes, and the bytes that show the cursor
 // in its normal shape (written as they stand). Call before InstallTerminalSignals.
 void SetTerminalRestore(const TerminalRestore& modes, std::string_view restoreBytes);

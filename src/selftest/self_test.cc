@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "console/print.h"
-#include "control/keys.h"
-#include "control/program.h"
+#include "program/keys.h"
+#include "program/program.h"
+#include "screen/print.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {
@@ -26,7 +26,7 @@ void PrintLine(Screen& screen, const char* text) {
 void RunCheck(Program& program, const SelfTestCheck& check) {
   ProgramState& vars = program.vars;
   Screen& screen = program.console.screen;
-  const SelfTestOutcome outcome = JudgeSelfTestCheck(program.console.fpu, check, vars);
+  const SelfTestOutcome outcome = JudgeSelfTestCheck(program.console.fpu, check, vars.Tolerance);
   vars.Temporary[0] = outcome.value;
   vars.Temporary[1] = outcome.difference;
   if (!outcome.passed) {
@@ -55,6 +55,7 @@ void RunSelfTest(Program& program) {
   // Steps 6 to 10: the verdict and the wait.
   PrintLine(screen, " ");
   PrintLine(screen, " ");
+  // The verdict keeps its misspelling: it is the text that users of the test know and match.
   PrintLine(screen, program.vars.FailFlag == 0 ? "PASEED ALL TESTS" : "FAILED TEST");
   PrintLine(screen, " ");
   PrintLine(screen, "Hit any key to continue");

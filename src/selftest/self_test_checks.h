@@ -4,19 +4,21 @@
 #include <cstdint>
 #include <span>
 
-#include "control/program.h"
+#include "base/types.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
 
 namespace torvanix {
 
-// One check: a Double operation on stored arguments, judged against a reference variable.
+// One check: a Double operation on stored arguments, the value it expects, and how far the
+// tolerance lets it miss that value.
 struct SelfTestCheck {
   const char* name;  // a short name for reports outside the screen, such as "sine"
   FloatOperation operation;
-  std::uint64_t argument;  // binary64 pattern of the first operand
-  std::uint64_t exponent;  // binary64 pattern of the second operand, 0 for a one-operand check
-  Double ProgramState::*reference;
+  std::uint64_t argument;   // binary64 pattern of the first operand
+  std::uint64_t exponent;   // binary64 pattern of the second operand, 0 for a one-operand check
+  std::uint64_t reference;  // binary64 pattern of the expected value
+  int missLimit;            // units in the last place of the reference that still pass
   const char* passLine;
   const char* failText;  // followed on the screen by the absolute difference
 };
@@ -36,11 +38,11 @@ std::span<const SelfTestCheck> SelfTestChecks();
 
 // Returns the check's operation and operands as an edge case of the Double operations,
 // with the reference's pattern as the expected result.
-FloatCase SelfTestCase(const SelfTestCheck& check, const ProgramState& vars);
+FloatCase SelfTestCase(const SelfTestCheck& check);
 
-// Computes the check on unit and judges |value - reference| against vars.Tolerance; a
-// difference that is not a number never compares greater, so it passes.
+// Computes the check on unit and judges |value - reference| against tolerance; a difference
+// that is not a number never compares greater, so it passes.
 SelfTestOutcome JudgeSelfTestCheck(const FloatUnit& unit, const SelfTestCheck& check,
-                                   const ProgramState& vars);
+                                   Double tolerance);
 
 }  // namespace torvanix

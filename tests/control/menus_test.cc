@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "control/keys.h"
-#include "support/program_fixture.h"
+#include "support/program_run.h"
 
 namespace torvanix {
 namespace {
 
 using testing::ExpectedScreen;
 using testing::FakeExit;
-using testing::ProgramFixture;
+using testing::ProgramRun;
 using testing::ScanKey;
 using testing::ScreenText;
 
@@ -61,7 +60,7 @@ TEST(MenuScreenTest, EachMenuAtEightyColumns) {
       {"3", kTranscScreen},
   };
   for (const Case& c : cases) {
-    ProgramFixture run;
+    ProgramRun run;
     run.terminal.QueueText(c.keys);
     EXPECT_EQ(run.Run(), -1);
     EXPECT_EQ(run.Text(), c.expected) << "keys '" << c.keys << "'";
@@ -70,7 +69,7 @@ TEST(MenuScreenTest, EachMenuAtEightyColumns) {
 }
 
 TEST(MenuScreenTest, FortyColumnsMoveTextsThatDoNotFitAfterColumn25) {
-  ProgramFixture run(40);
+  ProgramRun run(40);
   EXPECT_EQ(run.Run(), -1);
   const std::string pad(24, ' ');
   EXPECT_EQ(run.Text(),
@@ -87,7 +86,7 @@ TEST(MenuScreenTest, FortyColumnsMoveTextsThatDoNotFitAfterColumn25) {
 
 TEST(MenuScreenTest, FortyColumnSubMenus) {
   const std::string pad(24, ' ');
-  ProgramFixture run(40);
+  ProgramRun run(40);
   run.terminal.QueueText("3");
   EXPECT_EQ(run.Run(), -1);
   EXPECT_EQ(run.Text(), ExpectedScreen(40, 13, 1, false,
@@ -99,7 +98,7 @@ TEST(MenuScreenTest, FortyColumnSubMenus) {
 }
 
 TEST(MenuBehaviourTest, KeysThatSelectNothingChangeNothing) {
-  ProgramFixture run;
+  ProgramRun run;
   run.terminal.QueueKeys({"0", "a", "Z", " ", "\r", "\x1b", "+", "-", ".", "&", "\x03",
                           ScanKey(0x48), ScanKey(0x3B), ScanKey(0x1E)});
   run.terminal.RequestBreak();
@@ -121,7 +120,7 @@ TEST(MenuBehaviourTest, ChoicesAboveTheCountRedrawTheSameMenu) {
       {"356789", kTranscScreen},
   };
   for (const Case& c : cases) {
-    ProgramFixture run;
+    ProgramRun run;
     run.terminal.QueueText(c.keys);
     EXPECT_EQ(run.Run(), -1);
     EXPECT_EQ(run.Text(), c.expected) << c.keys;
@@ -130,7 +129,7 @@ TEST(MenuBehaviourTest, ChoicesAboveTheCountRedrawTheSameMenu) {
 
 TEST(MenuBehaviourTest, LastItemOfASubMenuReturnsToTheMainMenu) {
   for (const char* keys : {"16", "25", "34", "1625341"}) {
-    ProgramFixture run;
+    ProgramRun run;
     run.terminal.QueueText(keys);
     EXPECT_EQ(run.Run(), -1);
     const bool endsInSubMenu = std::string(keys).size() % 2 == 1;
@@ -139,31 +138,12 @@ TEST(MenuBehaviourTest, LastItemOfASubMenuReturnsToTheMainMenu) {
 }
 
 TEST(MenuBehaviourTest, TerminateLeavesTheMenuAndShowsTheCursorOnRow17) {
-  ProgramFixture run;
+  ProgramRun run;
   run.terminal.QueueText("5");
   EXPECT_EQ(run.Run(), 0);
   EXPECT_TRUE(run.terminal.exited());
   EXPECT_EQ(ScreenText(run.terminal.shown()), MainMenuScreen(17, 1, true));
   EXPECT_EQ(run.program.console.screen.state.cursorFirstScanLine, kUnderlineFirstScanLine);
-}
-
-TEST(MenuBehaviourTest, PendingBreakIsReadAsCode3AheadOfQueuedKeys) {
-  ProgramFixture run;
-  run.terminal.QueueText("5");
-  run.terminal.RequestBreak();
-  EXPECT_EQ(PollKey(run.program), "\x03");
-  EXPECT_EQ(PollKey(run.program), "5");
-  EXPECT_EQ(PollKey(run.program), "");
-}
-
-TEST(MenuBehaviourTest, WaitAnyKeyEndsOnAPendingBreakAndKeepsTheQueue) {
-  ProgramFixture run;
-  run.terminal.QueueText("7");
-  run.terminal.RequestBreak();
-  WaitAnyKey(run.program);
-  EXPECT_EQ(run.program.vars.KeyString, "\x03");
-  WaitAnyKey(run.program);
-  EXPECT_EQ(run.program.vars.KeyString, "7");
 }
 
 TEST(DecodeChoiceTest, KeyTextsGiveTheirChoice) {

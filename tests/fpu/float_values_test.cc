@@ -1,4 +1,4 @@
-// The operations that work on bits alone, and the decimal scale step of numeric entry.
+// The comparison, which works on bits alone, and the two steps of numeric entry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +7,6 @@
 
 namespace torvanix {
 namespace {
-
-TEST(FloatValuesTest, AbsoluteValueClearsOnlyTheSignBit) {
-  for (std::uint64_t bits : {0xC014000000000000ULL, 0x8000000000000000ULL, 0x8000000000000001ULL,
-                             0xFFF0000000000000ULL, 0xFFF4000000000123ULL, 0x4014000000000000ULL}) {
-    EXPECT_EQ(DoubleBits(AbsoluteDouble(DoubleFromBits(bits))), bits & 0x7FFFFFFFFFFFFFFF)
-        << std::hex << bits;
-  }
-}
 
 TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
   const Double nan = DoubleFromBits(0xFFF8000000000000);
@@ -35,13 +27,23 @@ TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
   for (const Case& c : cases) EXPECT_EQ(CompareDouble(c.r, c.v), c.expected) << c.r << " " << c.v;
 }
 
-TEST(FloatValuesTest, StoreKeepsEveryBitOfASignallingNaN) {
-  Single single = 0;
-  Double dbl = 0;
-  StoreSingle(SingleFromBits(0x7F800001), single);
-  StoreDouble(DoubleFromBits(0x7FF0000000000001), dbl);
-  EXPECT_EQ(SingleBits(single), 0x7F800001u);
-  EXPECT_EQ(DoubleBits(dbl), 0x7FF0000000000001u);
+// SSE's conversion is an independent unit.
+TEST(FloatValuesTest, RoundToSingleMatchesRoundToNearestEvenAtEveryBoundary) {
+  const std::uint64_t patterns[] = {
+      0x0000000000000000, 0x8000000000000000,  // zeros keep their sign
+      0x0000000000000001,                      // a Double subnormal
+      0x36A0000000000000, 0x3690000000000000,  // 2^-149, and half of it (a tie, to zero)
+      0x3690000000000001, 0xB690000000000001,  // just above that half
+      0x380FFFFFF0000000,                      // rounds from subnormal up to 2^-126
+      0x3FF0000010000000, 0x3FF0000030000000,  // ties below and above an odd unit
+      0x47EFFFFFE0000000, 0x47EFFFFFDFFFFFFF,  // the top Single plus half a unit, and less
+      0x7FE0000000000000, 0x7FF0000000000000, 0xFFF0000000000000,
+  };
+  for (std::uint64_t pattern : patterns) {
+    const Double value = DoubleFromBits(pattern);
+    EXPECT_EQ(SingleBits(RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
+        << std::hex << pattern;
+  }
 }
 
 TEST(FloatValuesTest, ScaleByPowerOfTenIsOneExtendedStep) {

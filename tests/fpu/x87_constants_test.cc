@@ -1,26 +1,19 @@
 // The constants the unit supplies after a reset, and LnTwo64 formed from Log2e64.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
 
+#include "base/ieee.h"
 #include "fpu/x87.h"
 
 namespace torvanix {
 namespace {
 
-struct ExtendedBits {
-  std::uint16_t signExponent;
-  std::uint64_t significand;
-  bool operator==(const ExtendedBits&) const = default;
-};
-
+// The 80-bit pattern of an Extended, as FSTP m80 stores it; the padding after it maps onto
+// ExtendedBits' own.
 ExtendedBits BitsOf(x87::Extended value) {
-  unsigned char bytes[sizeof value];
-  std::memcpy(bytes, &value, sizeof value);
-  ExtendedBits bits{};
-  std::memcpy(&bits.significand, bytes, 8);
-  std::memcpy(&bits.signExponent, bytes + 8, 2);
-  return bits;
+  static_assert(sizeof(ExtendedBits) == sizeof(x87::Extended));
+  return std::bit_cast<ExtendedBits>(value);
 }
 
 TEST(X87ConstantsTest, PiLog2eAndLnTwoHaveTheirPatterns) {
@@ -28,9 +21,9 @@ TEST(X87ConstantsTest, PiLog2eAndLnTwoHaveTheirPatterns) {
   const ExtendedBits pi = BitsOf(x87::LoadPi());
   const ExtendedBits log2e = BitsOf(x87::LoadLog2e());
   const ExtendedBits lnTwo = BitsOf(x87::Divide(x87::LoadOne(), x87::LoadLog2e()));
-  EXPECT_EQ(pi, (ExtendedBits{x87::kPiSignExponent, x87::kPiSignificand}));
-  EXPECT_EQ(log2e, (ExtendedBits{x87::kLog2eSignExponent, x87::kLog2eSignificand}));
-  EXPECT_EQ(lnTwo, (ExtendedBits{x87::kLnTwoSignExponent, x87::kLnTwoSignificand}));
+  EXPECT_EQ(pi, (ExtendedBits{x87::kPiSignificand, x87::kPiSignExponent}));
+  EXPECT_EQ(log2e, (ExtendedBits{x87::kLog2eSignificand, x87::kLog2eSignExponent}));
+  EXPECT_EQ(lnTwo, (ExtendedBits{x87::kLnTwoSignificand, x87::kLnTwoSignExponent}));
 }
 
 TEST(X87ConstantsTest, RemainderIsCompleteForAHugeQuotient) {

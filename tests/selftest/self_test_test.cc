@@ -1,4 +1,4 @@
-// The accuracy self-test screen, a check that misses, and the return to the main menu.
+// The accuracy self-test screen and the checks that miss.
 #include "selftest/self_test.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,6 @@ std::string SelfTestScreen(const std::string& sineLine, const std::string& power
 
 // Runs the self-test once on a fresh program with the given unit; a key ends its wait.
 std::string RunOnce(ProgramFixture& run) {
-  AssignReferenceValues(run.program.vars);
   run.terminal.QueueText("x");
   RunSelfTest(run.program);
   return run.Text();
@@ -78,14 +77,6 @@ TEST(SelfTestTest, DifferenceThatIsNotANumberCountsAsPassed) {
   ProgramFixture run(80, unit);
   EXPECT_EQ(RunOnce(run),
             SelfTestScreen("PASSED SINE TEST", "PASSED POWER TEST", "PASEED ALL TESTS"));
-}
-
-TEST(SelfTestTest, MainMenuItemFourRunsItAndComesBack) {
-  ProgramFixture run;
-  run.terminal.QueueText("4 ");
-  EXPECT_EQ(run.Run(), -1);
-  EXPECT_TRUE(run.terminal.scriptDone()) << "the blank ended the self-test's wait";
-  EXPECT_EQ(run.program.console.screen.RowText(15).substr(20, 20), "5   Terminate Test  ");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A console on the scripted terminal, the fixed clock and the x87 unit.
 #pragma once
 
-#include "console/console.h"
 #include "fpu/float_unit.h"
+#include "screen/console.h"
 #include "support/fake_terminal.h"
 
 namespace torvanix::testing {

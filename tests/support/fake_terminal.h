@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "screen/clocks.h"
+#include "screen/screen.h"
+#include "screen/terminal.h"
 
 namespace torvanix::testing {
 

@@ -1,11 +1,10 @@
-// A fresh program run on the fake terminal and clock.
+// A fresh program on the fake terminal and clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "control/program.h"
-#include "control/startup.h"
 #include "fpu/float_unit.h"
+#include "program/program.h"
 #include "support/fake_terminal.h"
 #include "support/screen_text.h"
 
@@ -15,18 +14,6 @@ class ProgramFixture {
  public:
   explicit ProgramFixture(int width = 80, const FloatUnit& unit = X87FloatUnit())
       : program(terminal, clock, unit, width) {}
-
-  // Runs StartUp until the program ends or waits for a key the script lacks.
-  // Returns the exit status, or -1 when the script ran out first.
-  int Run() {
-    try {
-      StartUp(program);
-    } catch (const FakeExit& exit) {
-      return exit.status;
-    } catch (const ScriptExhausted&) {
-      return -1;
-    }
-  }
 
   // The text of the screen model as it stands.
   std::string Text() const { return ScreenText(program.console.screen); }

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "console/screen.h"
+#include "screen/screen.h"
 
 namespace torvanix::testing {
 

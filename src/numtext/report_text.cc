@@ -1,0 +1,49 @@
+#include "numtext/report_text.h"
+
+#include <cstdio>
+
+#include "numtext/number_text.h"
+
+namespace torvanix {
+
+std::string PatternText(std::uint64_t bits, Precision type) {
+  char text[17];
+  if (type == Precision::Single) {
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits & 0xFFFFFFFF));
+  } else {
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
+  }
+  return text;
+}
+
+String ResultText(std::uint64_t bits, Precision type) {
+  if (type == Precision::Single) {
+    return NumberText(SingleFromBits(static_cast<std::uint32_t>(bits)));
+  }
+  return NumberText(DoubleFromBits(bits));
+}
+
+const char* TypeName(Precision type) {
+  return type == Precision::Single ? "Single" : "Double";
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  std::string padded;
+  if (text.size() < width) padded.assign(width - text.size(), ' ');
+  padded.append(text);
+  return padded;
+}
+
+std::string NanosecondsText(double nanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", nanoseconds);
+  return text;
+}
+
+}  // namespace torvanix

@@ -1,0 +1,31 @@
+// Small text pieces of the command-line reports: bit patterns in hex and as number text, and
+// padded columns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/types.h"
+
+namespace torvanix {
+
+// Returns the pattern as upper-case hex: 8 digits for a Single, 16 for a Double.
+std::string PatternText(std::uint64_t bits, Precision type);
+
+// Returns the number text of the Single or Double whose pattern is bits.
+String ResultText(std::uint64_t bits, Precision type);
+
+// Returns the name of the type as the reports write it: "Single" or "Double".
+const char* TypeName(Precision type);
+
+// Returns text followed by blanks up to width characters; longer text is left whole.
+std::string PadRight(std::string_view text, std::size_t width);
+
+// Returns blanks up to width characters followed by text; longer text is left whole.
+std::string PadLeft(std::string_view text, std::size_t width);
+
+// Returns nanoseconds with two decimals, as "12.34".
+std::string NanosecondsText(double nanoseconds);
+
+}  // namespace torvanix

@@ -1,0 +1,167 @@
+// --bench: the 24 loops on their fixed operands, timed by a scripted clock.
+#include "bench/bench_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/text_lines.h"
+
+namespace torvanix {
+namespace {
+
+using testing::Lines;
+
+// Each run of a loop lasts the next of the scripted intervals, cycling; a reading is taken
+// only before and after a run, so the intervals go to the runs in order.
+class ScriptedClock final : public MonotonicClock {
+ public:
+  explicit ScriptedClock(std::vector<std::int64_t> intervals) : intervals_(std::move(intervals)) {}
+  std::int64_t ReadNanoseconds() override {
+    if (reads_++ % 2 == 1) now_ += intervals_[(reads_ / 2 - 1) % intervals_.size()];
+    return now_;
+  }
+  int reads() const { return reads_; }
+
+ private:
+  std::vector<std::int64_t> intervals_;
+  std::int64_t now_ = 1000;
+  int reads_ = 0;
+};
+
+std::string RunBench(MonotonicClock& clock, BenchOptions options) {
+  std::ostringstream out;
+  EXPECT_EQ(RunBenchMode(out, clock, options), 0);
+  return out.str();
+}
+
+// Every run lasts 1 ms: 50 ns for 20,000 repetitions, 200 ns for 5,000.
+TEST(BenchModeTest, TextReportShowsEveryLoopWithItsResultAndTime) {
+  ScriptedClock clock({1000000});
+  EXPECT_EQ(RunBench(clock, {}),
+            "addition        Single  20000   4                           50.00 ns\n"
+            "addition        Double  20000   4                           50.00 ns\n"
+            "subtraction     Single  20000  -2                           50.00 ns\n"
+            "subtraction     Double  20000  -2                           50.00 ns\n"
+            "multiplication  Single  20000   3.75                        50.00 ns\n"
+            "multiplication  Double  20000   3.75                        50.00 ns\n"
+            "division        Single  20000   .25                         50.00 ns\n"
+            "division        Double  20000   .25                         50.00 ns\n"
+            "square root     Single  20000   1.414214                    50.00 ns\n"
+            "square root     Double  20000   1.414213562373095           50.00 ns\n"
+            "sine            Single   5000   .841471                    200.00 ns\n"
+            "sine            Double   5000   .8414709848078965          200.00 ns\n"
+            "cosine          Single   5000   .5403023                   200.00 ns\n"
+            "cosine          Double   5000   .5403023058681398          200.00 ns\n"
+            "tangent         Single   5000   1.557408                   200.00 ns\n"
+            "tangent         Double   5000   1.557407724654902          200.00 ns\n"
+            "arctangent      Single   5000   .7853982                   200.00 ns\n"
+            "arctangent      Double   5000   .7853981633974483          200.00 ns\n"
+            "exponential     Single   5000   2.718282                   200.00 ns\n"
+            "exponential     Double   5000   2.718281828459045          200.00 ns\n"
+            "natural log     Single   5000   2.302585                   200.00 ns\n"
+            "natural log     Double   5000   2.302585092994046          200.00 ns\n"
+            "power           Single   5000   1024                       200.00 ns\n"
+            "power           Double   5000   1024                       200.00 ns\n");
+  EXPECT_EQ(clock.reads(), 48) << "one reading before and one after each loop";
+}
+
+TEST(BenchModeTest, RepeatReportsMinimumAndMedianOfTheRuns) {
+  // Three runs of 3, 1 and 2 ms; then four runs of 4, 1, 3 and 2 ms.
+  ScriptedClock odd({3000000, 1000000, 2000000});
+  EXPECT_EQ(Lines(RunBench(odd, {false, 3})).front(),
+            "addition        Single  20000   4                      min      50.00 ns  median     "
+            "100.00 ns");
+  ScriptedClock even({4000000, 1000000, 3000000, 2000000});
+  EXPECT_EQ(Lines(RunBench(even, {false, 4})).back(),
+            "power           Double   5000   1024                   min     200.00 ns  median     "
+            "500.00 ns");
+  EXPECT_EQ(even.reads(), 24 * 4 * 2);
+}
+
+TEST(BenchModeTest, SummaryOfTimings) {
+  struct Case {
+    std::vector<double> timings;
+    double minimum;
+    double median;
+  };
+  const Case cases[] = {
+      {{7}, 7, 7},
+      {{3, 1, 2}, 1, 2},
+      {{4, 1, 3, 2}, 1, 2.5},
+      {{5, 5, 1}, 1, 5},
+  };
+  for (const Case& c : cases) {
+    const TimingSummary summary = SummarizeTimings(c.timings);
+    EXPECT_EQ(summary.minimum, c.minimum);
+    EXPECT_EQ(summary.median, c.median);
+  }
+}
+
+// Parses one flat JSON object of string and number members; returns false on anything else.
+bool ParseJsonObject(const std::string& line, std::map<std::string, std::string>& members) {
+  std::size_t at = 0;
+  auto take = [&](char c) { return at < line.size() && line[at] == c ? (++at, true) : false; };
+  auto string = [&](std::string& text) {
+    if (!take('"')) return false;
+    const std::size_t end = line.find('"', at);
+    if (end == std::string::npos || line.find('\\', at) < end) return false;
+    text = line.substr(at, end - at);
+    at = end + 1;
+    return true;
+  };
+  if (!take('{')) return false;
+  do {
+    std::string key, value;
+    if (!string(key) || !take(':') || members.count(key)) return false;
+    if (at < line.size() && line[at] == '"') {
+      if (!string(value)) return false;
+    } else {
+      const std::size_t end = line.find_first_not_of("-0123456789.", at);
+      if (end == at || end == std::string::npos) return false;
+      value = line.substr(at, end - at);
+      std::size_t used = 0;
+      std::stod(value, &used);
+      if (used != value.size()) return false;
+      at = end;
+    }
+    members[key] = value;
+  } while (take(','));
+  return take('}') && at == line.size();
+}
+
+TEST(BenchModeTest, JsonLinesHoldEveryField) {
+  const std::set<std::string> single = {"operation",   "precision",   "repetitions",
+                                        "result_text", "result_bits", "ns_per_repetition"};
+  std::set<std::string> repeated = single;
+  repeated.insert({"runs", "min_ns_per_repetition", "median_ns_per_repetition"});
+  for (int repeat : {0, 3}) {
+    SCOPED_TRACE(repeat);
+    ScriptedClock clock({3000000, 1000000, 2000000});
+    const std::vector<std::string> lines = Lines(RunBench(clock, {true, repeat}));
+    ASSERT_EQ(lines.size(), 24u);
+    for (const std::string& line : lines) {
+      std::map<std::string, std::string> members;
+      ASSERT_TRUE(ParseJsonObject(line, members)) << line;
+      std::set<std::string> keys;
+      for (const auto& [key, value] : members) keys.insert(key);
+      EXPECT_EQ(keys, repeat ? repeated : single) << line;
+    }
+    EXPECT_EQ(lines[2], repeat
+                            ? "{\"operation\":\"subtraction\",\"precision\":\"Single\","
+                              "\"repetitions\":20000,\"result_text\":\"-2\",\"result_bits\":"
+                              "\"C0000000\",\"ns_per_repetition\":100.00,\"runs\":3,"
+                              "\"min_ns_per_repetition\":50.00,\"median_ns_per_repetition\":100.00}"
+                            : "{\"operation\":\"subtraction\",\"precision\":\"Single\","
+                              "\"repetitions\":20000,\"result_text\":\"-2\",\"result_bits\":"
+                              "\"C0000000\",\"ns_per_repetition\":100.00}");
+    EXPECT_NE(lines[23].find("\"result_bits\":\"4090000000000000\""), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace torvanix

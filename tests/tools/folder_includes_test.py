@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""The include-graph check on small trees: it passes a layered one and fails each fault."""
+
+import contextlib
+import io
+import pathlib
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
+import folder_includes  # noqa: E402
+
+LAYERS = "torvanix_folder(low base)\ntorvanix_folder(side base)\ntorvanix_folder(high low)\n"
+
+
+def run_on(files, layers=LAYERS):
+    """Writes the files below src/ of a fresh tree and returns (problem count, output)."""
+    with tempfile.TemporaryDirectory() as root:
+        src = pathlib.Path(root) / "src"
+        (src / "base").mkdir(parents=True)
+        (src / "CMakeLists.txt").write_text(layers)
+        for name, text in files.items():
+            (src / name).parent.mkdir(parents=True, exist_ok=True)
+            (src / name).write_text(text)
+        output = io.StringIO()
+        with contextlib.redirect_stdout(output):
+            problems = folder_includes.check(pathlib.Path(root))
+        return problems, output.getvalue()
+
+
+class FolderIncludesTest(unittest.TestCase):
+    def test_includes_down_the_layers_pass(self):
+        problems, output = run_on({
+            "low/a.h": '#include "base/types.h"\n',
+            "high/b.cc": '#include "low/a.h"\n#include "base/types.h"\n#include <vector>\n',
+            "main.cc": '#include "high/b.h"\n#include "side/c.h"\n',
+        })
+        self.assertEqual(problems, 0, output)
+        self.assertIn("high includes base (1), low (1)", " ".join(output.split()))
+
+    def test_each_fault_is_reported(self):
+        cases = [
+            ("up the layers and round", {"low/a.h": '#include "high/b.h"\n',
+                                         "high/b.h": '#include "low/a.h"\n'},
+             LAYERS, ["low includes high, which it does not link (up the layers)",
+                      "cycle: high -> low -> high"]),
+            ("sideways", {"high/b.h": '#include "side/c.h"\n'}, LAYERS,
+             ["high includes side, which it does not link (sideways)"]),
+            ("undeclared folder", {"stray/d.h": "\n"}, LAYERS,
+             ["stray/ is no library of src/CMakeLists.txt"]),
+            ("link to a later folder", {}, "torvanix_folder(low high)\ntorvanix_folder(high)\n",
+             ["low links high, which is not declared above it"]),
+        ]
+        for name, files, layers, expected in cases:
+            with self.subTest(name):
+                problems, output = run_on(files, layers)
+                self.assertEqual(problems, len(expected), output)
+                for message in expected:
+                    self.assertIn("error: " + message, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
