@@ -1,0 +1,88 @@
+// F2XM1: 2 to the x, minus 1, correctly rounded.
+//
+// The only exact results on |x| <= 1 are those at x = 0, 1 and -1: 2^x is rational only for
+// an integer x (were 2^(p/q) = a/b in lowest terms with q > 1, then 2^p b^q = a^q would make
+// a and b powers of two, so p/q an integer), so every other result is irrational, neither an
+// Extended value nor a midpoint between two, and a close enough approximation decides it.
+#include "base/ieee.h"
+#include "fpu/soft_approximate.h"
+#include "fpu/soft_careful.h"
+#include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
+#include "fpu/soft_tables.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr int kSeriesTerms = 12;  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+
+// Returns |x| in 0.128, truncated (exact for |x| from 2^-65 up).
+UInt128 MagnitudeFixed(const Operand& x) {
+  const int shift = 65 + x.exponent;
+  if (shift >= 0) return UInt128(x.significand) << shift;
+  return shift <= -128 ? UInt128() : UInt128(x.significand) >> -shift;
+}
+
+// 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
+// negative x). P is within 14 units of 2^-127 (12 for the steps, 1 for the coefficients' and
+// the remainder's), so x P is within 15 units of the product's last bit.
+Approximation ApproximateSmall(const Operand& x) {
+  const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
+  // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
+  const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
+  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 16);
+}
+
+}  // namespace
+
+Approximation ApproximateTwoToXMinusOne(const Operand& x) {
+  assert(x.kind == OperandClass::Finite && x.exponent < 0);
+  if (x.exponent < -8) return ApproximateSmall(x);
+  // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one,
+  // exact in 0.128; then y = j / 256 + r with r below 2^-8.
+  const UInt128 magnitude = MagnitudeFixed(x);
+  const UInt128 y = x.negative ? UInt128() - magnitude : magnitude;
+  const int j = static_cast<int>(y.High() >> 56);
+  const UInt128 r = y & ((UInt128(1) << 120) - UInt128(1));
+  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units.
+  const UInt128 twoToR =
+      (UInt128(1) << 127) + MultiplyHigh(r, EvaluateSeries(kTwoToXSeries, kSeriesTerms, r, false));
+  // Step 3: 2^(j/256) from its two table factors, within 3.6 units of 2^-127; then 2^y in
+  // 2.126, within 3.9 units of 2^-126.
+  const UInt128 twoToJ = MultiplyHigh(kTwoToSixteenths[j >> 4], kTwoToTwoFiftySixths[j & 15]) << 1;
+  const UInt128 twoToY = MultiplyHigh(twoToJ, twoToR);
+  // Step 4: 2^y - 1, or 1 - 2^y / 2 for the magnitude of a negative x's result; both are
+  // at least 2^(1/256) - 1, so their normalization costs 9 bits at most.
+  if (!x.negative) return ApproximationFromFixed(false, twoToY - (UInt128(1) << 126), 126, 4);
+  return ApproximationFromFixed(true, (UInt128(1) << 127) - twoToY, 127, 8);
+}
+
+ExtendedBits TwoToXMinusOne(ExtendedBits x) {
+  const Operand operand = SplitOperand(x);
+  switch (operand.kind) {
+    case OperandClass::NaN:
+      return PropagateNaN(x);
+    case OperandClass::Invalid:
+      return MakeDefaultNaN();
+    case OperandClass::Zero:
+      return x;
+    case OperandClass::Infinity:  // 2^-inf - 1 = -1
+      return operand.negative ? ExtendedBits{ExtendedFormat::kIntegerBit, 0xBFFF} : x;
+    case OperandClass::Finite:
+      break;
+  }
+  // Beyond |x| = 1 the unit leaves x as it is; at 1 and -1 the results are exact.
+  if (operand.exponent > 0 ||
+      (operand.exponent == 0 && operand.significand != ExtendedFormat::kIntegerBit))
+    return x;
+  if (operand.exponent == 0) {
+    return operand.negative ? ExtendedBits{ExtendedFormat::kIntegerBit, 0xBFFE} : x;  // -1/2, 1
+  }
+  ExtendedBits result;
+  if (RoundApproximation(ApproximateTwoToXMinusOne(operand), result) == Decision::Decided) {
+    return result;
+  }
+  return RoundCarefully([&](int count) { return CarefulTwoToXMinusOne(operand, count); });
+}
+
+}  // namespace torvanix::soft
