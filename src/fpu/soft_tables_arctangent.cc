@@ -4,6 +4,7 @@
 
 namespace torvanix::soft {
 
+// clang-format off
 // atan(j/128) for j = 0..128, times 2^128.
 const UInt128 kArctangents[129] = {
     {0x0000000000000000, 0x0000000000000000}, {0x01FFFD555BBBA972, 0xD00C46A3F77CC15F},
@@ -83,10 +84,9 @@ const UInt128 kArctangentSeries[8] = {
 
 // pi/4, pi/2, 3pi/4 and pi, times 2^126.
 const UInt128 kPiMultiples[4] = {
-    {0x3243F6A8885A308D, 0x313198A2E0370734},
-    {0x6487ED5110B4611A, 0x62633145C06E0E69},
-    {0x96CBE3F9990E91A7, 0x9394C9E8A0A5159D},
-    {0xC90FDAA22168C234, 0xC4C6628B80DC1CD1},
+    {0x3243F6A8885A308D, 0x313198A2E0370734}, {0x6487ED5110B4611A, 0x62633145C06E0E69},
+    {0x96CBE3F9990E91A7, 0x9394C9E8A0A5159D}, {0xC90FDAA22168C234, 0xC4C6628B80DC1CD1},
 };
+// clang-format on
 
 }  // namespace torvanix::soft

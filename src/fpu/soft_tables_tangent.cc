@@ -4,6 +4,7 @@
 
 namespace torvanix::soft {
 
+// clang-format off
 // tan(j/128) for j = 0..100, times 2^128.
 const UInt128 kTangents[101] = {
     {0x0000000000000000, 0x0000000000000000}, {0x020002AAAEEEF5D7, 0x68A863C88CA32DF4},
@@ -67,5 +68,6 @@ const UInt128 kTangentSeries[10] = {
     {0x0075B4F43855F77E, 0xD7F303697268F330}, {0x002FB46C8A56EBC5, 0x6D43B26BD1689866},
     {0x0013558248036744, 0x52236558FC7C8C50}, {0x0007D5F5DCD34599, 0x086AAD489E65A805},
 };
+// clang-format on
 
 }  // namespace torvanix::soft

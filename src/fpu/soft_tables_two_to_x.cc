@@ -4,6 +4,7 @@
 
 namespace torvanix::soft {
 
+// clang-format off
 // 2^(j/16) for j = 0..15, times 2^127.
 const UInt128 kTwoToSixteenths[16] = {
     {0x8000000000000000, 0x0000000000000000}, {0x85AAC367CC487B14, 0xC5C95B8C2154C1B2},
@@ -37,5 +38,6 @@ const UInt128 kTwoToXSeries[12] = {
     {0x000000DA929E9CAF, 0x3E1ED253872D27FD}, {0x0000000F267A8AC5, 0xC764FB7ED0ECA974},
     {0x00000000F465639A, 0x8DD92607ABCCAF24}, {0x000000000E1DEB28, 0x7E14C2F15AB43F0C},
 };
+// clang-format on
 
 }  // namespace torvanix::soft
