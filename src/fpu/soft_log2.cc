@@ -1,0 +1,109 @@
+// FYL2X: y times log2 x in one rounding.
+//
+// For x = 2^k the result y k is rational and is rounded exactly. For any other x > 0 (a
+// rational m / 2^n with m odd, m > 1), log2 x is irrational: were it p/q, then m^q = 2^(p + nq)
+// with m odd would force m = 1. So y log2 x is irrational for every y but 0, neither an
+// Extended value nor a midpoint, and a close enough approximation decides its rounding.
+#include "base/ieee.h"
+#include "fpu/soft_approximate.h"
+#include "fpu/soft_careful.h"
+#include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
+#include "fpu/soft_tables.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr int kSeriesTerms = 16;  // the remainder b_16 u^16 < 2^-127 for |u| below 2^-7.9
+
+// log2 x = exponent + offset + (negative ? -1 : 1) fraction, with offset and fraction in 1.127.
+struct LogParts {
+  int exponent = 0;
+  UInt128 offset;         // log2 of the table's inverse; zero at m = 1 and m = 2
+  bool negative = false;  // the sign of log2(1 + u)
+  UInt128 uMagnitude;     // |u| x 2^80, exact
+  UInt128 series;         // log2(1 + u) / u in 1.127, within 18 units
+};
+
+// Step 1 of every logarithm: x = 2^exponent m with m in [1, 2) split as m = (1 + u) / inverse
+// for the table's inverse of round(128 m) / 128, which leaves |u| below 2^-7.9.
+LogParts SplitLogarithm(const Operand& x) {
+  const int i = static_cast<int>((x.significand >> 56) + ((x.significand >> 55) & 1));
+  const UInt128 scaled = UInt128::MultiplyFull(x.significand, kLogInverses[i - 128]);
+  const UInt128 one = UInt128(1) << 80;
+  LogParts parts;
+  parts.exponent = x.exponent + (i == 256 ? 1 : 0);  // the inverse 1/2 contributes exactly 1
+  parts.offset = i == 256 ? UInt128() : kLogOffsets[i - 128];
+  parts.negative = scaled < one;
+  parts.uMagnitude = parts.negative ? one - scaled : scaled - one;
+  parts.series = EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude << 48, !parts.negative);
+  return parts;
+}
+
+// log2 x for x near 1 (no exponent and no offset): u times the series, to a relative 2^-122.
+Approximation LogNearOne(const LogParts& parts) {
+  const int shift = parts.uMagnitude.CountLeadingZeros();
+  const UInt128 product = MultiplyHigh(parts.uMagnitude << shift, parts.series);
+  // product = |u| x 2^(80 + shift) x series x 2^127 / 2^128 in units of 2^-(206 + shift - 128).
+  return ApproximationFromFixed(parts.negative, product, 80 + shift - 1, 20);
+}
+
+// log2 x elsewhere, at least 2^-8.47 from zero (the nearest x to 1 that is not near-one here
+// is 0.994); in signed fixed point with 126 fraction bits for |log2 x| below 2 and 112 above.
+Approximation LogAwayFromOne(const LogParts& parts) {
+  const int fractionBits = parts.exponent >= -1 && parts.exponent <= 1 ? 126 : 112;
+  const int drop = 127 - fractionBits;
+  const UInt128 fraction = MultiplyHigh(parts.uMagnitude << 48, parts.series) >> drop;
+  const std::uint64_t exponentWord =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(parts.exponent));
+  UInt128 total =
+      (UInt128(parts.exponent < 0 ? ~std::uint64_t{0} : 0, exponentWord) << fractionBits) +
+      (parts.offset >> drop);
+  total = parts.negative ? total - fraction : total + fraction;
+  const bool negative = total.High() >> 63 != 0;
+  return ApproximationFromFixed(negative, negative ? UInt128() - total : total, fractionBits, 4);
+}
+
+// Returns y x 2^k rounded, exactly: the product of a 64-bit significand and |k| < 2^15.
+ExtendedBits ScaleByExponent(const Operand& y, int k) {
+  const UInt128 product =
+      UInt128::MultiplyFull(y.significand, static_cast<std::uint64_t>(k < 0 ? -k : k));
+  const int shift = product.CountLeadingZeros();
+  return RoundWide(y.negative != (k < 0), y.exponent + 64 - shift, product << shift, false);
+}
+
+}  // namespace
+
+Approximation ApproximateYLog2X(const Operand& y, const Operand& x) {
+  assert(y.kind == OperandClass::Finite && x.kind == OperandClass::Finite && !x.negative);
+  const LogParts parts = SplitLogarithm(x);
+  const bool nearOne = parts.exponent == 0 && parts.offset.IsZero();
+  const Approximation log = nearOne ? LogNearOne(parts) : LogAwayFromOne(parts);
+  // y significand x log significand / 2^64, within log's error and one truncation.
+  const UInt128 product = MultiplyHigh(UInt128(y.significand) << 64, log.significand);
+  return ApproximationFromFixed(y.negative != log.negative, product,
+                                126 - y.exponent - log.exponent, log.error + 1);
+}
+
+ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x) {
+  const Operand a = SplitOperand(y), b = SplitOperand(x);
+  if (a.kind == OperandClass::NaN || b.kind == OperandClass::NaN) return PropagateNaN(y, x);
+  if (a.kind == OperandClass::Invalid || b.kind == OperandClass::Invalid) return MakeDefaultNaN();
+  if (b.negative && b.kind != OperandClass::Zero) return MakeDefaultNaN();
+  // log2 0 = -inf and log2 inf = inf, times y: 0 times either is invalid.
+  if (b.kind == OperandClass::Zero || b.kind == OperandClass::Infinity) {
+    if (a.kind == OperandClass::Zero) return MakeDefaultNaN();
+    return MakeInfinity(a.negative != (b.kind == OperandClass::Zero));
+  }
+  const bool isOne = b.exponent == 0 && b.significand == ExtendedFormat::kIntegerBit;
+  const bool belowOne = b.exponent < 0;
+  if (a.kind == OperandClass::Infinity)
+    return isOne ? MakeDefaultNaN() : MakeInfinity(a.negative != belowOne);
+  if (a.kind == OperandClass::Zero || isOne) return MakeZero(a.negative != belowOne);
+  if (b.significand == ExtendedFormat::kIntegerBit) return ScaleByExponent(a, b.exponent);
+  ExtendedBits result;
+  if (RoundApproximation(ApproximateYLog2X(a, b), result) == Decision::Decided) return result;
+  return RoundCarefully([&](int count) { return CarefulYLog2X(a, b, count); });
+}
+
+}  // namespace torvanix::soft
