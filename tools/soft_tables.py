@@ -199,7 +199,7 @@ def tangent_tables():
     return [
         table("kTangents", 128, [tan(fixed(Fraction(j, 128))) for j in range(101)],
               "tan(j/128) for j = 0..100, times 2^128."),
-        table("kTangentSeries", 127, [fixed(c) for c in tan_series(10)],
+        table("kTangentSeries", 127, [fixed(c) for c in tan_series(9)],
               "tan(d) / d = sum of h_k d^2k (from the Bernoulli numbers), times 2^127."),
     ]
 

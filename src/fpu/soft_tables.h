@@ -31,6 +31,6 @@ extern const UInt128 kPiMultiples[4];
 
 // tan: tan(j/128) for j = 0..100 times 2^128; the series of tan(d) / d in d^2 times 2^127.
 extern const UInt128 kTangents[101];
-extern const UInt128 kTangentSeries[10];
+extern const UInt128 kTangentSeries[9];
 
 }  // namespace torvanix::soft

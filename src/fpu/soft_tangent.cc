@@ -1,0 +1,83 @@
+// FPTAN: the partial tangent, x = 1 and y = tan t correctly rounded, for |t| <= Pi64 / 4.
+//
+// tan 0 = 0 is the only exact result: for a rational t other than 0, tan t is transcendental
+// (Lindemann's theorem: tan of a non-zero algebraic number is transcendental), neither an
+// Extended value nor a midpoint, so a close enough approximation decides its rounding.
+#include "base/ieee.h"
+#include "fpu/soft_approximate.h"
+#include "fpu/soft_careful.h"
+#include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
+#include "fpu/soft_tables.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr int kSeriesTerms = 9;                           // h_9 d^18 < 2^-136 for d below 2^-7
+constexpr std::uint64_t kQuarterPi = 0xC90FDAA22168C235;  // Pi64 / 4 = this x 2^-64
+constexpr ExtendedBits kOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
+
+// Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
+UInt128 MagnitudeFixed(const Operand& t) {
+  const int shift = 65 + t.exponent;
+  if (shift >= 0) return UInt128(t.significand) << shift;
+  return shift <= -128 ? UInt128() : UInt128(t.significand) >> -shift;
+}
+
+// tan t = t H(t^2) for |t| below 2^-7: within 11 units of 2^-127 for H, 12 for the product.
+Approximation SmallTangent(const Operand& t) {
+  const UInt128 magnitude = MagnitudeFixed(t);
+  const UInt128 series =
+      EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(magnitude, magnitude), false);
+  // significand x H x 2^63 = tan |t| x 2^(126 - exponent).
+  const UInt128 product = MultiplyHigh(UInt128(t.significand) << 64, series);
+  return ApproximationFromFixed(t.negative, product, 126 - t.exponent, 16);
+}
+
+}  // namespace
+
+Approximation ApproximateTangent(const Operand& t) {
+  assert(t.kind == OperandClass::Finite && t.exponent <= -1);
+  if (t.exponent < -7) return SmallTangent(t);
+  // Step 1: |t| = j / 128 + d with d below 2^-7, exact in 0.128.
+  const UInt128 magnitude = MagnitudeFixed(t);
+  const int j = static_cast<int>(magnitude.High() >> 57);
+  const UInt128 d = magnitude & ((UInt128(1) << 121) - UInt128(1));
+  // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units.
+  const UInt128 tau =
+      MultiplyHigh(d, EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(d, d), false));
+  // Step 3: tan |t| = (T + tau) / (1 - T tau) for T = tan(j/128); the numerator in 1.127
+  // within 2.4 units, the denominator within 2.2, from 0.99 to 1.
+  const UInt128 numerator = (kTangents[j] >> 1) + tau;
+  const UInt128 denominator = (UInt128(1) << 127) - MultiplyHigh(kTangents[j], tau);
+  // Step 4: the quotient, from the inverse of the denominator normalized to [1, 2): within
+  // 28 units of 2^-127, and at least tan(1/128), so normalizing costs 8 bits at most.
+  const int shift = denominator.High() >> 63 != 0 ? 0 : 1;
+  const UInt128 quotient = MultiplyHigh(numerator, Reciprocal(denominator << shift));
+  return ApproximationFromFixed(t.negative, quotient, 126 - shift, 8);
+}
+
+TangentPair PartialTangent(ExtendedBits t) {
+  const Operand operand = SplitOperand(t);
+  switch (operand.kind) {
+    case OperandClass::NaN:
+      return {PropagateNaN(t), PropagateNaN(t)};
+    case OperandClass::Invalid:
+    case OperandClass::Infinity:
+      return {MakeDefaultNaN(), MakeDefaultNaN()};
+    case OperandClass::Zero:
+      return {kOne, t};
+    case OperandClass::Finite:
+      break;
+  }
+  const bool beyondQuarterPi =
+      operand.exponent > -1 || (operand.exponent == -1 && operand.significand > kQuarterPi);
+  if (beyondQuarterPi) return {MakeDefaultNaN(), MakeDefaultNaN()};
+  ExtendedBits result;
+  if (RoundApproximation(ApproximateTangent(operand), result) != Decision::Decided) {
+    result = RoundCarefully([&](int count) { return CarefulTangent(operand, count); });
+  }
+  return {kOne, result};
+}
+
+}  // namespace torvanix::soft
