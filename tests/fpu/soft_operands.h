@@ -99,14 +99,19 @@ class OperandSource {
     return {significand, static_cast<std::uint16_t>(sign | biasedExponent)};
   }
 
-  // A second operand for first: half the time any operand, else one of a nearby exponent;
+  // A second operand for first: half the time any operand (beside a NaN or an infinity
+  // sometimes the same one with the other sign), else one of a nearby exponent;
   // now and then first itself with low bits changed, so that sums cancel, or a power of two
   // with a tail at the very bottom placed 62 to 66 binades below first, so that sums land
   // on or beside a tie with a rest far below it.
   ExtendedBits Near(ExtendedBits first, bool withUnsupported = true) {
     const int choice = Below(8);
-    if (choice < 4) return Any(withUnsupported);
     const int firstExponent = first.signExponent & ExtendedFormat::kExponentMask;
+    if (firstExponent == ExtendedFormat::kExponentAllOnes && choice == 0) {
+      return {first.significand,
+              static_cast<std::uint16_t>(first.signExponent ^ ExtendedFormat::kSignBit)};
+    }
+    if (choice < 4) return Any(withUnsupported);
     int offset = Below(141) - 70;
     std::uint64_t significand = Significand();
     if (choice == 6) {
