@@ -3,18 +3,17 @@
 // tests, which hold every bound against MPFR.
 #pragma once
 
-#include "fpu/soft_finish.h"
 #include "fpu/soft_fixed.h"
 
 namespace torvanix::soft {
 
 // 2^x - 1 for a finite x with 0 < |x| < 1.
-Approximation ApproximateTwoToXMinusOne(const Operand& x);
+Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x);
 // y log2 x for finite non-zero y and a finite positive x that is not a power of two.
-Approximation ApproximateYLog2X(const Operand& y, const Operand& x);
+Approximation ApproximateYLog2X(const FiniteOperand& y, const FiniteOperand& x);
 // tan t for a finite t with 0 < |t| <= Pi64 / 4.
-Approximation ApproximateTangent(const Operand& t);
+Approximation ApproximateTangent(const FiniteOperand& t);
 // The angle of (x, y) for finite x and y, not both zero and y not zero.
-Approximation ApproximateArctangent(const Operand& y, const Operand& x);
+Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x);
 
 }  // namespace torvanix::soft

@@ -10,6 +10,7 @@
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
+#include "fpu/soft_special.h"
 #include "fpu/soft_tables.h"
 
 namespace torvanix::soft {
@@ -42,7 +43,8 @@ Approximation TurnIntoOctant(UInt128 theta, bool swapped, bool mirrored, bool ne
 
 // atan(r) x 2^(125 + apart) for r = numerator / denominator below 2^-8 (exponents 9 or more
 // apart): r G(r^2), to a relative 2^-120.9, that is 40 units.
-UInt128 SmallArctangent(const Operand& numerator, const Operand& denominator, int apart) {
+UInt128 SmallArctangent(const FiniteOperand& numerator, const FiniteOperand& denominator,
+                        int apart) {
   const UInt128 quotient = MultiplyHigh(UInt128(numerator.significand) << 64,
                                         Reciprocal(UInt128(denominator.significand) << 64));
   const int squareShift = 2 * apart - 4;  // quotient^2 is in 4.124; r^2 in 0.128
@@ -54,7 +56,8 @@ UInt128 SmallArctangent(const Operand& numerator, const Operand& denominator, in
 // atan(r) for r from 2^-9 to 1 in 2.126, within 5 units: with j = round(128 r) and
 // c = j / 128, atan r = atan c + atan d for d = (r - c) / (1 + r c), formed exactly as
 // (128 a - j b) / (128 b + j a) from the operands' significands a and b.
-UInt128 TableArctangent(const Operand& numerator, const Operand& denominator, int apart) {
+UInt128 TableArctangent(const FiniteOperand& numerator, const FiniteOperand& denominator,
+                        int apart) {
   const UInt128 a = UInt128(numerator.significand) << (8 - apart),
                 b = UInt128(denominator.significand) << 8;
   std::uint64_t remainder = 0;
@@ -74,12 +77,11 @@ UInt128 TableArctangent(const Operand& numerator, const Operand& denominator, in
 
 }  // namespace
 
-Approximation ApproximateArctangent(const Operand& y, const Operand& x) {
-  assert(y.kind == OperandClass::Finite && x.kind == OperandClass::Finite);
+Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x) {
   const bool swapped =
       y.exponent > x.exponent || (y.exponent == x.exponent && y.significand > x.significand);
-  const Operand& numerator = swapped ? x : y;
-  const Operand& denominator = swapped ? y : x;
+  const FiniteOperand& numerator = swapped ? x : y;
+  const FiniteOperand& denominator = swapped ? y : x;
   const int apart = denominator.exponent - numerator.exponent;
   if (apart <= 8)
     return TurnIntoOctant(TableArctangent(numerator, denominator, apart), swapped, x.negative,
@@ -92,21 +94,24 @@ Approximation ApproximateArctangent(const Operand& y, const Operand& x) {
 }
 
 ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x) {
-  const Operand a = SplitOperand(y), b = SplitOperand(x);
-  if (a.kind == OperandClass::NaN || b.kind == OperandClass::NaN) return PropagateNaN(y, x);
-  if (a.kind == OperandClass::Invalid || b.kind == OperandClass::Invalid) return MakeDefaultNaN();
+  const Operand a = Unpack(y), b = Unpack(x);
+  if (IsNaNOrUnsupported(a.kind) || IsNaNOrUnsupported(b.kind))
+    return NaNResult(y, a.kind, x, b.kind);
+  const bool yNegative = a.value.negative, xNegative = b.value.negative;
   // The axes and the infinities: the angle of the limiting direction.
-  if (a.kind == OperandClass::Infinity) {
-    if (b.kind != OperandClass::Infinity) return RoundedPiMultiple(kHalfPi, a.negative);
-    return RoundedPiMultiple(b.negative ? kThreeQuarterPi : kQuarterPi, a.negative);
+  if (a.kind == ExtendedClass::Infinity) {
+    if (b.kind != ExtendedClass::Infinity) return RoundedPiMultiple(kHalfPi, yNegative);
+    return RoundedPiMultiple(xNegative ? kThreeQuarterPi : kQuarterPi, yNegative);
   }
-  if (a.kind == OperandClass::Zero || b.kind == OperandClass::Infinity) {
-    return b.negative ? RoundedPiMultiple(kPi, a.negative) : MakeZero(a.negative);
+  if (a.kind == ExtendedClass::Zero || b.kind == ExtendedClass::Infinity) {
+    return xNegative ? RoundedPiMultiple(kPi, yNegative) : Zero(yNegative);
   }
-  if (b.kind == OperandClass::Zero) return RoundedPiMultiple(kHalfPi, a.negative);
+  if (b.kind == ExtendedClass::Zero) return RoundedPiMultiple(kHalfPi, yNegative);
+  const FiniteOperand finiteY = FiniteFrom(a.value), finiteX = FiniteFrom(b.value);
   ExtendedBits result;
-  if (RoundApproximation(ApproximateArctangent(a, b), result) == Decision::Decided) return result;
-  return RoundCarefully([&](int count) { return CarefulArctangent(a, b, count); });
+  if (RoundApproximation(ApproximateArctangent(finiteY, finiteX), result) == Decision::Decided)
+    return result;
+  return RoundCarefully([&](int count) { return CarefulArctangent(finiteY, finiteX, count); });
 }
 
 }  // namespace torvanix::soft

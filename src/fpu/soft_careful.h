@@ -7,7 +7,7 @@
 
 #include "base/ieee.h"
 #include "fpu/soft_big.h"
-#include "fpu/soft_finish.h"
+#include "fpu/soft_fixed.h"
 
 namespace torvanix::soft {
 
@@ -45,9 +45,9 @@ ExtendedBits RoundCarefully(const Evaluate& evaluate) {
 
 // The careful forms of the four primitives, for finite non-zero operands in each one's fast
 // domain (see the primitives' files); count words of BigFixed.
-BigApproximation CarefulTwoToXMinusOne(const Operand& x, int count);
-BigApproximation CarefulYLog2X(const Operand& y, const Operand& x, int count);
-BigApproximation CarefulTangent(const Operand& t, int count);
-BigApproximation CarefulArctangent(const Operand& y, const Operand& x, int count);
+BigApproximation CarefulTwoToXMinusOne(const FiniteOperand& x, int count);
+BigApproximation CarefulYLog2X(const FiniteOperand& y, const FiniteOperand& x, int count);
+BigApproximation CarefulTangent(const FiniteOperand& t, int count);
+BigApproximation CarefulArctangent(const FiniteOperand& y, const FiniteOperand& x, int count);
 
 }  // namespace torvanix::soft

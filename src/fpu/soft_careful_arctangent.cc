@@ -26,12 +26,11 @@ BigFixed ArctangentOverRatio(const BigFixed& square) {
 // Error: the quotient within 1 unit, its square within 5, atan(r) / r within 2^14 and the
 // product with the quotient (up to 2) within 2^15 + 3; pi adds 2 and the shifts 2, so 2^16
 // bounds the error of a value from 1/4 up.
-BigApproximation CarefulArctangent(const Operand& y, const Operand& x, int count) {
-  assert(y.kind == OperandClass::Finite && x.kind == OperandClass::Finite);
+BigApproximation CarefulArctangent(const FiniteOperand& y, const FiniteOperand& x, int count) {
   const bool swapped =
       y.exponent > x.exponent || (y.exponent == x.exponent && y.significand > x.significand);
-  const Operand& numerator = swapped ? x : y;
-  const Operand& denominator = swapped ? y : x;
+  const FiniteOperand& numerator = swapped ? x : y;
+  const FiniteOperand& denominator = swapped ? y : x;
   const int apart = denominator.exponent - numerator.exponent;
   // Step 1: r = quotient x 2^-apart, quotient from 1/2 to 2.
   const BigFixed quotient = BigDivide(BigFromBits(count, numerator.significand, 64),

@@ -26,8 +26,8 @@ BigFixed AtanhSeries(const BigFixed& square) {
 // Error: the quotient s' = s 2^k is within 1 unit and s^2 within 4; the series within 700;
 // 2 s' A / ln 2 within 2100, and the last steps add 3, so 2^12 bounds the error of a value
 // from 1/4 up.
-BigApproximation CarefulYLog2X(const Operand& y, const Operand& x, int count) {
-  assert(y.kind == OperandClass::Finite && x.kind == OperandClass::Finite && !x.negative);
+BigApproximation CarefulYLog2X(const FiniteOperand& y, const FiniteOperand& x, int count) {
+  assert(!x.negative);
   // Step 1: m = significand / 2^63, or half that (with the exponent one up) from sqrt 2 up;
   // s = |m - 1| / (m + 1) = d / (significand + one) with both scaled by 2^-64.
   const bool halve = x.significand > kRootTwo;

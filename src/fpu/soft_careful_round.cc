@@ -31,8 +31,7 @@ UInt128 TopBits(const BigFixed& a) {
 // Returns how many of the top bits the Extended result keeps at this exponent: 64 for
 // normal results, fewer (down to none or below) under the normal range.
 int KeptBitCount(int exponent) {
-  const int biased = exponent + ExtendedFormat::kBias;
-  return biased >= 1 ? 64 : 64 - (1 - biased);
+  return exponent >= kMinNormalExponent ? 64 : 64 - (kMinNormalExponent - exponent);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ Decision RoundBigApproximation(const BigApproximation& approximation, ExtendedBi
   const Normalized normalized = Normalize(approximation);
   const int kept = KeptBitCount(normalized.exponent);
   if (kept < -1) {  // below a quarter of the smallest denormal
-    result = MakeZero(approximation.negative);
+    result = Zero(approximation.negative);
     return Decision::Decided;
   }
   // Step 2: the distance from the dropped bits to their half, which is the bit after the
@@ -67,15 +66,15 @@ Decision RoundBigApproximation(const BigApproximation& approximation, ExtendedBi
   if (BigCompare(distance, normalized.error) <= 0) return Decision::TooClose;
   // Step 3: the top 128 bits, their dropped part replaced by a value on the same side.
   if (kept == -1) {
-    result = MakeZero(approximation.negative);
+    result = Zero(approximation.negative);
     return Decision::Decided;
   }
   const int droppedBits = 128 - kept;
   const UInt128 lowMask = droppedBits == 128 ? ~UInt128() : (UInt128(1) << droppedBits) - 1;
   const UInt128 halfBit = UInt128(1) << (droppedBits - 1);
   const UInt128 sameSide = above ? halfBit + UInt128(1) : halfBit - UInt128(1);
-  result = RoundWide(approximation.negative, normalized.exponent,
-                     (TopBits(normalized.value) & ~lowMask) | sameSide, false);
+  result = RoundToExtended({approximation.negative, normalized.exponent,
+                            (TopBits(normalized.value) & ~lowMask) | sameSide, false});
   return Decision::Decided;
 }
 
@@ -84,7 +83,8 @@ ExtendedBits RoundBigAsExact(const BigApproximation& approximation) {
   bool sticky = false;
   for (int i = 2; i < normalized.value.count; ++i)
     sticky = sticky || normalized.value.words[i] != 0;
-  return RoundWide(approximation.negative, normalized.exponent, TopBits(normalized.value), sticky);
+  return RoundToExtended(
+      {approximation.negative, normalized.exponent, TopBits(normalized.value), sticky});
 }
 
 }  // namespace torvanix::soft

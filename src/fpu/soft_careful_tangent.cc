@@ -29,8 +29,8 @@ BigFixed AlternatingSeries(const BigFixed& square, std::uint64_t offset) {
 // Error: S and C within 450 units each (at most 150 terms), their quotient (C at least 0.7)
 // within 1450 and the product with the significand one more, so 2^12 bounds the error of a
 // value from 1/2 up.
-BigApproximation CarefulTangent(const Operand& t, int count) {
-  assert(t.kind == OperandClass::Finite && t.exponent <= -1);
+BigApproximation CarefulTangent(const FiniteOperand& t, int count) {
+  assert(t.exponent <= -1);
   const BigFixed magnitude = BigFromBits(count, t.significand, 63 - t.exponent);
   const BigFixed square = BigMultiply(magnitude, magnitude);
   const BigFixed ratio = BigDivide(AlternatingSeries(square, 1), AlternatingSeries(square, 0));

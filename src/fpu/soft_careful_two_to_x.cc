@@ -12,8 +12,8 @@ namespace torvanix::soft {
 // add theirs. At most 250 terms (z^k / (k+1)! < 2^-1024 by then) make the sums within 1500
 // units; multiplying by ln 2 (within 2) and by the significand adds 3 units and 2, so 2^12
 // bounds the error of a value near 1/2.
-BigApproximation CarefulTwoToXMinusOne(const Operand& x, int count) {
-  assert(x.kind == OperandClass::Finite && x.exponent < 0);
+BigApproximation CarefulTwoToXMinusOne(const FiniteOperand& x, int count) {
+  assert(x.exponent < 0);
   const BigFixed lnTwo = BigLnTwo(count);
   // |x| = significand x 2^(exponent - 63), truncated when tiny.
   const BigFixed z = BigMultiply(BigFromBits(count, x.significand, 63 - x.exponent), lnTwo);

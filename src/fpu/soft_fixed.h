@@ -8,9 +8,25 @@
 #include <cassert>
 #include <cstdint>
 
+#include "base/ieee.h"
+#include "fpu/soft_round.h"
 #include "fpu/soft_wide.h"
 
 namespace torvanix::soft {
+
+// A finite non-zero operand as the primitives read it: significand x 2^(exponent - 63), with
+// bit 63 of significand set (denormals normalized).
+struct FiniteOperand {
+  bool negative = false;
+  int exponent = 0;
+  std::uint64_t significand = 0;
+};
+
+// Returns the finite non-zero value Unpack gave as a FiniteOperand.
+inline FiniteOperand FiniteFrom(const Unpacked& value) {
+  assert(value.significand.High() >> 63 == 1 && value.significand.Low() == 0);
+  return {value.negative, value.exponent, value.significand.High()};
+}
 
 // A result known to within an error bound: its value is (negative ? -1 : 1) x significand x
 // 2^(exponent - 127) with bit 127 of significand set, and the exact result lies within error
@@ -21,6 +37,13 @@ struct Approximation {
   UInt128 significand;
   std::uint64_t error = 0;
 };
+
+enum class Decision { Decided, TooClose };
+
+// Rounds approximation to nearest even when its error bound keeps every rounding boundary
+// (a midpoint between two neighbouring Extended values) outside the interval it allows;
+// otherwise says TooClose and leaves result alone.
+Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result);
 
 // Returns sum of coefficients[k] (+-v)^k for k below count (the signs alternating when
 // alternate is set) by Horner's rule, coefficients in 1.127 and v in 0.128. Each step

@@ -9,6 +9,7 @@
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
+#include "fpu/soft_special.h"
 #include "fpu/soft_tables.h"
 
 namespace torvanix::soft {
@@ -27,7 +28,7 @@ struct LogParts {
 
 // Step 1 of every logarithm: x = 2^exponent m with m in [1, 2) split as m = (1 + u) / inverse
 // for the table's inverse of round(128 m) / 128, which leaves |u| below 2^-7.9.
-LogParts SplitLogarithm(const Operand& x) {
+LogParts SplitLogarithm(const FiniteOperand& x) {
   const int i = static_cast<int>((x.significand >> 56) + ((x.significand >> 55) & 1));
   const UInt128 scaled = UInt128::MultiplyFull(x.significand, kLogInverses[i - 128]);
   const UInt128 one = UInt128(1) << 80;
@@ -65,17 +66,17 @@ Approximation LogAwayFromOne(const LogParts& parts) {
 }
 
 // Returns y x 2^k rounded, exactly: the product of a 64-bit significand and |k| < 2^15.
-ExtendedBits ScaleByExponent(const Operand& y, int k) {
+ExtendedBits ScaleByExponent(const FiniteOperand& y, int k) {
   const UInt128 product =
       UInt128::MultiplyFull(y.significand, static_cast<std::uint64_t>(k < 0 ? -k : k));
   const int shift = product.CountLeadingZeros();
-  return RoundWide(y.negative != (k < 0), y.exponent + 64 - shift, product << shift, false);
+  return RoundToExtended({y.negative != (k < 0), y.exponent + 64 - shift, product << shift, false});
 }
 
 }  // namespace
 
-Approximation ApproximateYLog2X(const Operand& y, const Operand& x) {
-  assert(y.kind == OperandClass::Finite && x.kind == OperandClass::Finite && !x.negative);
+Approximation ApproximateYLog2X(const FiniteOperand& y, const FiniteOperand& x) {
+  assert(!x.negative);
   const LogParts parts = SplitLogarithm(x);
   const bool nearOne = parts.exponent == 0 && parts.offset.IsZero();
   const Approximation log = nearOne ? LogNearOne(parts) : LogAwayFromOne(parts);
@@ -86,24 +87,29 @@ Approximation ApproximateYLog2X(const Operand& y, const Operand& x) {
 }
 
 ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x) {
-  const Operand a = SplitOperand(y), b = SplitOperand(x);
-  if (a.kind == OperandClass::NaN || b.kind == OperandClass::NaN) return PropagateNaN(y, x);
-  if (a.kind == OperandClass::Invalid || b.kind == OperandClass::Invalid) return MakeDefaultNaN();
-  if (b.negative && b.kind != OperandClass::Zero) return MakeDefaultNaN();
+  const Operand a = Unpack(y), b = Unpack(x);
+  if (IsNaNOrUnsupported(a.kind) || IsNaNOrUnsupported(b.kind))
+    return NaNResult(y, a.kind, x, b.kind);
+  if (b.value.negative && b.kind != ExtendedClass::Zero) return DefaultNaN();
   // log2 0 = -inf and log2 inf = inf, times y: 0 times either is invalid.
-  if (b.kind == OperandClass::Zero || b.kind == OperandClass::Infinity) {
-    if (a.kind == OperandClass::Zero) return MakeDefaultNaN();
-    return MakeInfinity(a.negative != (b.kind == OperandClass::Zero));
+  if (b.kind == ExtendedClass::Zero || b.kind == ExtendedClass::Infinity) {
+    if (a.kind == ExtendedClass::Zero) return DefaultNaN();
+    return Infinity(a.value.negative != (b.kind == ExtendedClass::Zero));
   }
-  const bool isOne = b.exponent == 0 && b.significand == ExtendedFormat::kIntegerBit;
-  const bool belowOne = b.exponent < 0;
-  if (a.kind == OperandClass::Infinity)
-    return isOne ? MakeDefaultNaN() : MakeInfinity(a.negative != belowOne);
-  if (a.kind == OperandClass::Zero || isOne) return MakeZero(a.negative != belowOne);
-  if (b.significand == ExtendedFormat::kIntegerBit) return ScaleByExponent(a, b.exponent);
+  const FiniteOperand logOf = FiniteFrom(b.value);
+  const bool isOne = logOf.exponent == 0 && logOf.significand == ExtendedFormat::kIntegerBit;
+  const bool belowOne = logOf.exponent < 0;
+  if (a.kind == ExtendedClass::Infinity) {
+    return isOne ? DefaultNaN() : Infinity(a.value.negative != belowOne);
+  }
+  if (a.kind == ExtendedClass::Zero || isOne) return Zero(a.value.negative != belowOne);
+  const FiniteOperand factor = FiniteFrom(a.value);
+  if (logOf.significand == ExtendedFormat::kIntegerBit)
+    return ScaleByExponent(factor, logOf.exponent);
   ExtendedBits result;
-  if (RoundApproximation(ApproximateYLog2X(a, b), result) == Decision::Decided) return result;
-  return RoundCarefully([&](int count) { return CarefulYLog2X(a, b, count); });
+  if (RoundApproximation(ApproximateYLog2X(factor, logOf), result) == Decision::Decided)
+    return result;
+  return RoundCarefully([&](int count) { return CarefulYLog2X(factor, logOf, count); });
 }
 
 }  // namespace torvanix::soft

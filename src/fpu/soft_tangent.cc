@@ -8,6 +8,7 @@
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
+#include "fpu/soft_special.h"
 #include "fpu/soft_tables.h"
 
 namespace torvanix::soft {
@@ -18,14 +19,14 @@ constexpr std::uint64_t kQuarterPi = 0xC90FDAA22168C235;  // Pi64 / 4 = this x 2
 constexpr ExtendedBits kOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
 
 // Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
-UInt128 MagnitudeFixed(const Operand& t) {
+UInt128 MagnitudeFixed(const FiniteOperand& t) {
   const int shift = 65 + t.exponent;
   if (shift >= 0) return UInt128(t.significand) << shift;
   return shift <= -128 ? UInt128() : UInt128(t.significand) >> -shift;
 }
 
 // tan t = t H(t^2) for |t| below 2^-7: within 11 units of 2^-127 for H, 12 for the product.
-Approximation SmallTangent(const Operand& t) {
+Approximation SmallTangent(const FiniteOperand& t) {
   const UInt128 magnitude = MagnitudeFixed(t);
   const UInt128 series =
       EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(magnitude, magnitude), false);
@@ -36,8 +37,8 @@ Approximation SmallTangent(const Operand& t) {
 
 }  // namespace
 
-Approximation ApproximateTangent(const Operand& t) {
-  assert(t.kind == OperandClass::Finite && t.exponent <= -1);
+Approximation ApproximateTangent(const FiniteOperand& t) {
+  assert(t.exponent <= -1);
   if (t.exponent < -7) return SmallTangent(t);
   // Step 1: |t| = j / 128 + d with d below 2^-7, exact in 0.128.
   const UInt128 magnitude = MagnitudeFixed(t);
@@ -58,24 +59,25 @@ Approximation ApproximateTangent(const Operand& t) {
 }
 
 TangentPair PartialTangent(ExtendedBits t) {
-  const Operand operand = SplitOperand(t);
+  const Operand operand = Unpack(t);
   switch (operand.kind) {
-    case OperandClass::NaN:
-      return {PropagateNaN(t), PropagateNaN(t)};
-    case OperandClass::Invalid:
-    case OperandClass::Infinity:
-      return {MakeDefaultNaN(), MakeDefaultNaN()};
-    case OperandClass::Zero:
+    case ExtendedClass::NaN:
+    case ExtendedClass::Unsupported:
+      return {NaNResult(t, operand.kind), NaNResult(t, operand.kind)};
+    case ExtendedClass::Infinity:
+      return {DefaultNaN(), DefaultNaN()};
+    case ExtendedClass::Zero:
       return {kOne, t};
-    case OperandClass::Finite:
+    default:
       break;
   }
+  const FiniteOperand finite = FiniteFrom(operand.value);
   const bool beyondQuarterPi =
-      operand.exponent > -1 || (operand.exponent == -1 && operand.significand > kQuarterPi);
-  if (beyondQuarterPi) return {MakeDefaultNaN(), MakeDefaultNaN()};
+      finite.exponent > -1 || (finite.exponent == -1 && finite.significand > kQuarterPi);
+  if (beyondQuarterPi) return {DefaultNaN(), DefaultNaN()};
   ExtendedBits result;
-  if (RoundApproximation(ApproximateTangent(operand), result) != Decision::Decided) {
-    result = RoundCarefully([&](int count) { return CarefulTangent(operand, count); });
+  if (RoundApproximation(ApproximateTangent(finite), result) != Decision::Decided) {
+    result = RoundCarefully([&](int count) { return CarefulTangent(finite, count); });
   }
   return {kOne, result};
 }

@@ -9,15 +9,20 @@
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
+#include "fpu/soft_special.h"
 #include "fpu/soft_tables.h"
 
 namespace torvanix::soft {
 namespace {
 
-constexpr int kSeriesTerms = 12;  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+constexpr int kSeriesTerms = 12;
+constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};  // -1 x 2^0
+constexpr ExtendedBits kMinusHalf = {
+    ExtendedFormat::kIntegerBit,
+    0xBFFE};  // -1 x 2^-1  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
 
 // Returns |x| in 0.128, truncated (exact for |x| from 2^-65 up).
-UInt128 MagnitudeFixed(const Operand& x) {
+UInt128 MagnitudeFixed(const FiniteOperand& x) {
   const int shift = 65 + x.exponent;
   if (shift >= 0) return UInt128(x.significand) << shift;
   return shift <= -128 ? UInt128() : UInt128(x.significand) >> -shift;
@@ -26,7 +31,7 @@ UInt128 MagnitudeFixed(const Operand& x) {
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
 // negative x). P is within 14 units of 2^-127 (12 for the steps, 1 for the coefficients' and
 // the remainder's), so x P is within 15 units of the product's last bit.
-Approximation ApproximateSmall(const Operand& x) {
+Approximation ApproximateSmall(const FiniteOperand& x) {
   const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
   // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
   const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
@@ -35,8 +40,8 @@ Approximation ApproximateSmall(const Operand& x) {
 
 }  // namespace
 
-Approximation ApproximateTwoToXMinusOne(const Operand& x) {
-  assert(x.kind == OperandClass::Finite && x.exponent < 0);
+Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
+  assert(x.exponent < 0);
   if (x.exponent < -8) return ApproximateSmall(x);
   // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one,
   // exact in 0.128; then y = j / 256 + r with r below 2^-8.
@@ -58,31 +63,29 @@ Approximation ApproximateTwoToXMinusOne(const Operand& x) {
 }
 
 ExtendedBits TwoToXMinusOne(ExtendedBits x) {
-  const Operand operand = SplitOperand(x);
+  const Operand operand = Unpack(x);
   switch (operand.kind) {
-    case OperandClass::NaN:
-      return PropagateNaN(x);
-    case OperandClass::Invalid:
-      return MakeDefaultNaN();
-    case OperandClass::Zero:
+    case ExtendedClass::NaN:
+    case ExtendedClass::Unsupported:
+      return NaNResult(x, operand.kind);
+    case ExtendedClass::Zero:
       return x;
-    case OperandClass::Infinity:  // 2^-inf - 1 = -1
-      return operand.negative ? ExtendedBits{ExtendedFormat::kIntegerBit, 0xBFFF} : x;
-    case OperandClass::Finite:
+    case ExtendedClass::Infinity:  // 2^-inf - 1 = -1
+      return operand.value.negative ? kMinusOne : x;
+    default:
       break;
   }
   // Beyond |x| = 1 the unit leaves x as it is; at 1 and -1 the results are exact.
-  if (operand.exponent > 0 ||
-      (operand.exponent == 0 && operand.significand != ExtendedFormat::kIntegerBit))
-    return x;
-  if (operand.exponent == 0) {
-    return operand.negative ? ExtendedBits{ExtendedFormat::kIntegerBit, 0xBFFE} : x;  // -1/2, 1
-  }
+  const FiniteOperand finite = FiniteFrom(operand.value);
+  const bool magnitudeOne =
+      finite.exponent == 0 && finite.significand == ExtendedFormat::kIntegerBit;
+  if (finite.exponent >= 0 && !magnitudeOne) return x;
+  if (magnitudeOne) return finite.negative ? kMinusHalf : x;
   ExtendedBits result;
-  if (RoundApproximation(ApproximateTwoToXMinusOne(operand), result) == Decision::Decided) {
+  if (RoundApproximation(ApproximateTwoToXMinusOne(finite), result) == Decision::Decided) {
     return result;
   }
-  return RoundCarefully([&](int count) { return CarefulTwoToXMinusOne(operand, count); });
+  return RoundCarefully([&](int count) { return CarefulTwoToXMinusOne(finite, count); });
 }
 
 }  // namespace torvanix::soft
