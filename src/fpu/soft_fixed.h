@@ -61,8 +61,8 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
   return sum;
 }
 
-// Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), never above the exact
-// inverse and at most 8 units of 2^-127 below it.
+// Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of
+// 2^-127 below the exact inverse to 2 above it.
 inline UInt128 Reciprocal(UInt128 b) {
   assert(b.High() >> 63 == 1);
   // Step 1: a 64-bit seed r0 < 1/b from the top word, off by a relative 1.5 x 2^-63 at most
@@ -71,8 +71,9 @@ inline UInt128 Reciprocal(UInt128 b) {
   const UInt128 seed = b.High() == ~std::uint64_t{0}
                            ? UInt128(1) << 126
                            : DivideWithRemainder(~UInt128(), b.High() + 1, remainder) << 62;
-  // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, leaving e^2 / b <= 4.5 units,
-  // and two truncations of at most one unit each.
+  // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b <= 4.5 units
+  // below; truncating b r0 can make e up to 2^-126 too large (up to 2 units above), the last
+  // product one unit below.
   const UInt128 shortfall = (UInt128(1) << 126) - MultiplyHigh(b, seed);  // e x 2^126
   return seed + MultiplyHigh(seed, shortfall << 2);
 }
