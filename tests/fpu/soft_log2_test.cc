@@ -3,6 +3,7 @@
 // machine's x87 gives them, and a comparison with that x87.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <iostream>
 
 #include "fpu/mpfr_reference.h"
@@ -55,7 +56,8 @@ ExtendedBits RandomX(soft_testing::OperandSource& source) {
     default:
       break;
   }
-  if (significand == ExtendedFormat::kIntegerBit || significand == 0) significand |= 1;
+  // A power of two, denormal ones included, takes the exact path: move off it.
+  if (std::has_single_bit(significand) || significand == 0) significand |= 3;
   return {significand, static_cast<std::uint16_t>(biased)};
 }
 

@@ -42,7 +42,7 @@ ExtendedBits RandomArgument(soft_testing::OperandSource& source) {
       significand |= ExtendedFormat::kIntegerBit;
       break;
     case 3:
-      return {(source.Bits() >> 1) >> source.Below(63),
+      return {(source.Bits() >> 1) >> source.Below(63) | 1,
               static_cast<std::uint16_t>(source.Below(2) << 15)};
     default:
       break;
