@@ -97,6 +97,22 @@ void X87PartialArctangent(benchmark::State& state) {
   }
 }
 
+// One argument each whose result lies within 2^-60 units of a midpoint: the careful path.
+void CarefulTwoToXMinusOne(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(soft::TwoToXMinusOne({0xC536046934C36FED, 0x3F37}));
+}
+void CarefulYLog2X(benchmark::State& state) {
+  const ExtendedBits y = {0xA0FDFC52EB59D36C, 0x3FFF}, three = {0xC000000000000000, 0x4000};
+  for (auto _ : state) benchmark::DoNotOptimize(soft::YLog2X(y, three));
+}
+void CarefulPartialTangent(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(soft::PartialTangent({0xB89BA24891F7B2E7, 0x3FDF}));
+}
+void CarefulPartialArctangent(benchmark::State& state) {
+  const ExtendedBits y = {0x9832020FA04D6915, 0x3F37}, x = {0xC90FDAA22168C235, 0x3FFF};
+  for (auto _ : state) benchmark::DoNotOptimize(soft::PartialArctangent(y, x));
+}
+
 BENCHMARK(X87TwoToXMinusOne);
 BENCHMARK(SoftTwoToXMinusOne);
 BENCHMARK(X87YLog2X);
@@ -105,6 +121,10 @@ BENCHMARK(X87PartialTangent);
 BENCHMARK(SoftPartialTangent);
 BENCHMARK(X87PartialArctangent);
 BENCHMARK(SoftPartialArctangent);
+BENCHMARK(CarefulTwoToXMinusOne);
+BENCHMARK(CarefulYLog2X);
+BENCHMARK(CarefulPartialTangent);
+BENCHMARK(CarefulPartialArctangent);
 
 }  // namespace
 }  // namespace torvanix
