@@ -77,6 +77,20 @@ constexpr ExtendedClass Classify(ExtendedBits x) {
                                                       : ExtendedClass::NaN;
 }
 
+// True when x is a normal value: the operations' fast paths test this on the bits alone.
+constexpr bool IsNormal(ExtendedBits x) {
+  const int biasedExponent = x.signExponent & ExtendedFormat::kExponentMask;
+  return static_cast<unsigned>(biasedExponent - 1) < ExtendedFormat::kExponentAllOnes - 1 &&
+         (x.significand & ExtendedFormat::kIntegerBit) != 0;
+}
+
+// Returns a normal value taken apart: nothing to classify, nothing to normalize.
+inline Unpacked UnpackNormal(ExtendedBits x) {
+  return {(x.signExponent & ExtendedFormat::kSignBit) != 0,
+          (x.signExponent & ExtendedFormat::kExponentMask) - ExtendedFormat::kBias,
+          UInt128(x.significand, 0), false};
+}
+
 // Returns x classified and, when finite, taken apart exactly with a normalized significand.
 inline Operand Unpack(ExtendedBits x) {
   Operand operand;
@@ -118,6 +132,10 @@ constexpr ExtendedBits QuietNaN(ExtendedBits nan) {
 // a non-NaN, which then never wins. At least one operand must be a NaN.
 ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b);
 
+// The out-of-line part of RoundToExtended: significands not normalized, and results
+// beyond or below the normal range.
+ExtendedBits RoundToExtendedSlowly(const Unpacked& value);
+
 // Returns value rounded to 64 bits, to nearest with ties to even, as the reset x87 rounds
 // every result: beyond the largest finite value an infinity of the sign; below the normal
 // range a denormal (or zero, or the smallest normal when rounding carries into it),
@@ -125,6 +143,25 @@ ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b);
 // The significand need not be normalized; when sticky is set its leading 1 must be at
 // bit 64 or above, so that the sticky bits lie wholly below the rounding position. A zero
 // significand gives a zero of the sign.
-ExtendedBits RoundToExtended(const Unpacked& value);
+inline ExtendedBits RoundToExtended(const Unpacked& value) {
+  // The common case inline: normalized, and a normal result.
+  std::uint64_t kept = value.significand.High();
+  int exponent = value.exponent;
+  if ((kept & ExtendedFormat::kIntegerBit) == 0 || exponent < kMinNormalExponent ||
+      exponent > kMaxNormalExponent) {
+    return RoundToExtendedSlowly(value);
+  }
+  // Nearest even on the low 64 bits and sticky; a carry out is 2^64 = 1.0 x 2.
+  constexpr std::uint64_t kHalf = 0x8000000000000000;
+  const std::uint64_t dropped = value.significand.Low();
+  if (dropped > kHalf || (dropped == kHalf && (value.sticky || (kept & 1) != 0))) {
+    if (++kept == 0) {
+      kept = ExtendedFormat::kIntegerBit;
+      if (++exponent > kMaxNormalExponent) return Infinity(value.negative);
+    }
+  }
+  return {kept, static_cast<std::uint16_t>((value.negative ? ExtendedFormat::kSignBit : 0) |
+                                           (exponent + ExtendedFormat::kBias))};
+}
 
 }  // namespace torvanix::soft
