@@ -1,7 +1,7 @@
 // FDIV: a 64-bit quotient of the significands and its remainder, which tells the rounding
 // exactly, rounded once to 64 bits.
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

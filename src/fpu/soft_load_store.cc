@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

@@ -132,6 +132,27 @@ constexpr ExtendedBits QuietNaN(ExtendedBits nan) {
 // a non-NaN, which then never wins. At least one operand must be a NaN.
 ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b);
 
+// True for the classes that make the result a NaN whatever the operation: NaNs and
+// unsupported encodings.
+constexpr bool IsNaNOrUnsupported(ExtendedClass kind) {
+  return kind >= ExtendedClass::NaN;
+}
+
+// Returns the result of an operation one of whose operands is a NaN or unsupported: an
+// unsupported encoding on either side is an invalid operand and gives the default NaN even
+// beside a NaN; otherwise the NaN pick of the two.
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedClass aKind, ExtendedBits b,
+                              ExtendedClass bKind) {
+  if (aKind == ExtendedClass::Unsupported || bKind == ExtendedClass::Unsupported) {
+    return DefaultNaN();
+  }
+  return PropagateNaN(a, b);
+}
+// The same for an operation of one operand.
+inline ExtendedBits NaNResult(ExtendedBits x, ExtendedClass kind) {
+  return kind == ExtendedClass::Unsupported ? DefaultNaN() : QuietNaN(x);
+}
+
 // The out-of-line part of RoundToExtended: significands not normalized, and results
 // beyond or below the normal range.
 ExtendedBits RoundToExtendedSlowly(const Unpacked& value);

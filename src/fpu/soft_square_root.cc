@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {
