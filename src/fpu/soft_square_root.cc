@@ -29,10 +29,11 @@ constexpr std::array<std::uint32_t, 1537> kReciprocalRoots = [] {
   std::array<std::uint32_t, 1537> roots{};
   roots[0] = 0xFFFFFFFF;
   for (int i = 1; i < 1537; ++i) {
-    std::uint64_t unused = 0;
-    const UInt128 quotient =
-        DivideWithRemainder(UInt128(0x200, 0), static_cast<std::uint64_t>(i + kFirstIndex), unused);
-    roots[i] = static_cast<std::uint32_t>(FloorSquareRoot(quotient.Low()));
+    // 2^73 / i in 64-bit steps: 2^73 = (2^63 / i x i + 2^63 mod i) x 2^10.
+    const std::uint64_t divisor = static_cast<std::uint64_t>(i + kFirstIndex);
+    const std::uint64_t high = std::uint64_t{1} << 63;
+    const std::uint64_t quotient = ((high / divisor) << 10) + ((high % divisor) << 10) / divisor;
+    roots[i] = static_cast<std::uint32_t>(FloorSquareRoot(quotient));
   }
   return roots;
 }();
