@@ -10,9 +10,12 @@
 // its remainder folded in) keeps for the one rounding; sticky stands for any non-zero bits
 // below bit 0.
 //
-// Typical use in an operation: Unpack each operand, handle the classes that are not finite
-// out of line (PropagateNaN, DefaultNaN, Infinity), form the exact or sticky-rounded result
-// as an Unpacked and return RoundToExtended of it.
+// Typical use in an operation: when IsNormal holds for every operand, UnpackNormal them and
+// go straight to the core; otherwise, out of line, Unpack them, answer NaNs and unsupported
+// encodings with NaNResult, the invalid cases with DefaultNaN, infinities and zeros by the
+// operation's rules, and the rest (denormals) by the same core. The core forms the exact
+// or sticky-rounded result as an Unpacked and returns RoundToExtended of it, whose common
+// case (normalized, in range) is inline.
 #pragma once
 
 #include <cstdint>
