@@ -1,7 +1,7 @@
 // FDIV: a 64-bit quotient of the significands and its remainder, which tells the rounding
 // exactly, rounded once to 64 bits.
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {
@@ -32,8 +32,9 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
 }
 
 // Returns a / b for operands of which at least one is not a normal value.
-[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, const Operand& left, ExtendedBits b,
-                                             const Operand& right) {
+[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
+  const Operand left = Unpack(a);
+  const Operand right = Unpack(b);
   if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
     return NaNResult(a, left.kind, b, right.kind);
   }
@@ -51,14 +52,12 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
 }  // namespace
 
 ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
-  // Step 1: unpack; step 2: everything but two normals out of line.
-  const Operand left = Unpack(a);
-  const Operand right = Unpack(b);
-  if (left.kind != ExtendedClass::Normal || right.kind != ExtendedClass::Normal) {
-    return DivideSpecial(a, left, b, right);
+  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+    return DivideSpecial(a, b);
   }
-  // Step 3: the quotient; step 4: its rounding.
-  return DivideFinite(left.value, right.value);
+  // Steps 3 and 4: the quotient and its rounding.
+  return DivideFinite(UnpackNormal(a), UnpackNormal(b));
 }
 
 }  // namespace torvanix::soft

@@ -2,10 +2,14 @@
 // arithmetic only, so that every machine gives the bits an x87 gives after a reset
 // (64-bit precision, round to nearest even, every exception masked).
 //
-// Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any canonical
-// encoding: zeros, denormals, normals, infinities and NaNs. NaN operands propagate as the
-// x87 propagates them (quieted; of two NaNs the one with the larger significand), and every
-// invalid operation gives the default NaN (sign set, quiet bit only).
+// Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any encoding:
+// zeros, denormals, normals, infinities and NaNs; pseudo-denormals (exponent 0, integer bit
+// set) count as the value they have with exponent 1; unnormals, pseudo-infinities and
+// pseudo-NaNs are invalid operands, as on every x87 since the 387, and give the default NaN
+// even beside a NaN (only FCHS and FABS pass them, changing the sign bit alone). NaN
+// operands propagate as the x87 propagates them: quieted; of two NaNs the one with the
+// larger significand, and of two with equal significands the positive one. Every invalid
+// operation gives the default NaN (sign set, quiet bit only).
 #pragma once
 
 #include <cstdint>
@@ -43,12 +47,16 @@ ExtendedBits Absolute(ExtendedBits x);
 
 // FRNDINT: x rounded to an integer, ties to even.
 ExtendedBits RoundToInteger(ExtendedBits x);
-// FSCALE: x times 2 to n truncated towards zero.
+// FSCALE: x times 2 to n truncated towards zero, rounded once (however large n is, so an
+// infinity or a zero beyond the range); an infinite n gives an infinity or a zero of x's
+// sign, and zero times 2^+inf and infinity times 2^-inf are invalid.
 ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 
 // One FPREM step: the remainder of a by divisor with the quotient truncated towards zero.
 // When the exponents differ by 64 or more the step is partial, as the x87's is, and
-// incomplete is set (C2); repeating the step on its result finishes the remainder.
+// incomplete is set (C2): with the exponents D apart, the step reduces a modulo the divisor
+// times 2^(D - N), N = 32 + D mod 32, leaving the rest a multiple of 32 binades; repeating
+// the step on its result finishes the remainder.
 ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
 
 // FCOMI: how a orders against b.

@@ -3,39 +3,46 @@
 #include <bit>
 
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {
 
-// Returns a binary format's pattern widened exactly: subnormals normalized, NaNs quieted
-// with their sign and payload kept in the top fraction bits.
+// Returns a binary format's zero, subnormal, infinity or NaN widened exactly: subnormals
+// normalized, NaNs quieted with their sign and payload kept in the top fraction bits.
 template <typename Format>
-ExtendedBits Widen(typename Format::Bits bits) {
-  // Step 1: unpack.
+[[gnu::noinline]] ExtendedBits WidenSpecial(typename Format::Bits bits) {
   constexpr int kFractionShift = 63 - Format::kFractionBits;  // fraction to below bit 63
   const bool negative = (bits & Format::kSignBit) != 0;
-  const int biasedExponent =
-      static_cast<int>((bits & Format::kExponentField) >> Format::kFractionBits);
   const std::uint64_t fraction = bits & Format::kFractionMask;
   const std::uint16_t sign = negative ? ExtendedFormat::kSignBit : 0;
-  // Step 2: the special encodings.
-  if (biasedExponent == Format::kExponentAllOnes) {
+  if ((bits & Format::kExponentField) == Format::kExponentField) {
     if (fraction == 0) return Infinity(negative);
     return QuietNaN({ExtendedFormat::kIntegerBit | (fraction << kFractionShift),
                      static_cast<std::uint16_t>(sign | ExtendedFormat::kExponentAllOnes)});
   }
-  if (biasedExponent == 0) {
-    if (fraction == 0) return Zero(negative);
-    // A subnormal is fraction x 2^(1 - bias - fractionBits); its leading 1 moves to bit 63.
-    const int shift = std::countl_zero(fraction);
-    const int exponent = 1 - Format::kBias - Format::kFractionBits + 63 - shift;
-    return {fraction << shift,
-            static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
+  if (fraction == 0) return Zero(negative);
+  // A subnormal is fraction x 2^(1 - bias - fractionBits); its leading 1 moves to bit 63.
+  const int shift = std::countl_zero(fraction);
+  const int exponent = 1 - Format::kBias - Format::kFractionBits + 63 - shift;
+  return {fraction << shift, static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
+}
+
+// Returns a binary format's pattern widened exactly to 80 bits.
+template <typename Format>
+inline ExtendedBits Widen(typename Format::Bits bits) {
+  // Step 1: unpack; step 2: all but normals out of line.
+  constexpr int kFractionShift = 63 - Format::kFractionBits;
+  const int biasedExponent =
+      static_cast<int>((bits & Format::kExponentField) >> Format::kFractionBits);
+  if (static_cast<unsigned>(biasedExponent - 1) >= Format::kExponentAllOnes - 1) [[unlikely]] {
+    return WidenSpecial<Format>(bits);
   }
-  // Step 3: a normal value: the hidden bit made explicit, the exponent rebiased.
+  // Step 3: the hidden bit made explicit, the exponent rebiased; nothing to round.
+  const std::uint16_t sign = (bits & Format::kSignBit) != 0 ? ExtendedFormat::kSignBit : 0;
   return {
-      ExtendedFormat::kIntegerBit | (fraction << kFractionShift),
+      ExtendedFormat::kIntegerBit |
+          (static_cast<std::uint64_t>(bits & Format::kFractionMask) << kFractionShift),
       static_cast<std::uint16_t>(sign | (biasedExponent - Format::kBias + ExtendedFormat::kBias))};
 }
 
@@ -43,7 +50,7 @@ ExtendedBits Widen(typename Format::Bits bits) {
 // to a binary format's pattern, to nearest even; an infinity beyond its range, a subnormal
 // or zero below its normal range.
 template <typename Format>
-typename Format::Bits Narrow(int exponent, std::uint64_t significand) {
+inline typename Format::Bits Narrow(int exponent, std::uint64_t significand) {
   using Bits = typename Format::Bits;
   constexpr int kDroppedBits = 63 - Format::kFractionBits;
   constexpr int kMinExponent = 1 - Format::kBias;
@@ -64,9 +71,9 @@ typename Format::Bits Narrow(int exponent, std::uint64_t significand) {
   return static_cast<Bits>(ShiftRightRoundingToEven(significand, shift));
 }
 
-// Returns x rounded to a binary format, as FSTP m32 or m64 stores it.
+// Returns x rounded to a binary format for an x that is not a normal value.
 template <typename Format>
-typename Format::Bits Round(ExtendedBits x) {
+[[gnu::noinline]] typename Format::Bits RoundSpecial(ExtendedBits x) {
   using Bits = typename Format::Bits;
   constexpr int kFractionShift = 63 - Format::kFractionBits;
   const Operand operand = Unpack(x);
@@ -82,9 +89,21 @@ typename Format::Bits Round(ExtendedBits x) {
              static_cast<Bits>((x.significand & ~ExtendedFormat::kIntegerBit) >> kFractionShift);
     case ExtendedClass::Unsupported:
       return Format::kDefaultNaN;
-    default:
+    default:  // denormals of both kinds, far below the format's range
       return sign | Narrow<Format>(operand.value.exponent, operand.value.significand.High());
   }
+}
+
+// Returns x rounded to a binary format, as FSTP m32 or m64 stores it.
+template <typename Format>
+inline typename Format::Bits Round(ExtendedBits x) {
+  using Bits = typename Format::Bits;
+  if (!IsNormal(x)) [[unlikely]] {
+    return RoundSpecial<Format>(x);
+  }
+  const Bits sign = (x.signExponent & ExtendedFormat::kSignBit) != 0 ? Format::kSignBit : 0;
+  const int exponent = (x.signExponent & ExtendedFormat::kExponentMask) - ExtendedFormat::kBias;
+  return sign | Narrow<Format>(exponent, x.significand);
 }
 
 }  // namespace

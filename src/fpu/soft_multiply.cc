@@ -1,6 +1,6 @@
 // FMUL: the exact 128-bit product of two 64-bit significands, rounded once to 64 bits.
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {
@@ -8,13 +8,20 @@ namespace {
 // Returns the product of two finite non-zero values.
 inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
   // (sa / 2^63) x (sb / 2^63) = P / 2^126, and the working form reads P / 2^127: hence + 1.
-  const UInt128 product = UInt128::MultiplyFull(a.significand.High(), b.significand.High());
-  return RoundToExtended({a.negative != b.negative, a.exponent + b.exponent + 1, product, false});
+  // The product of two normalized significands has its leading 1 at bit 127 or 126.
+  UInt128 product = UInt128::MultiplyFull(a.significand.High(), b.significand.High());
+  int exponent = a.exponent + b.exponent + 1;
+  if ((product.High() & ExtendedFormat::kIntegerBit) == 0) {
+    product <<= 1;
+    --exponent;
+  }
+  return RoundToExtended({a.negative != b.negative, exponent, product, false});
 }
 
 // Returns a x b for operands of which at least one is not a normal value.
-[[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, const Operand& left, ExtendedBits b,
-                                               const Operand& right) {
+[[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, ExtendedBits b) {
+  const Operand left = Unpack(a);
+  const Operand right = Unpack(b);
   if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
     return NaNResult(a, left.kind, b, right.kind);
   }
@@ -32,14 +39,12 @@ inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
 }  // namespace
 
 ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
-  // Step 1: unpack; step 2: everything but two normals out of line.
-  const Operand left = Unpack(a);
-  const Operand right = Unpack(b);
-  if (left.kind != ExtendedClass::Normal || right.kind != ExtendedClass::Normal) {
-    return MultiplySpecial(a, left, b, right);
+  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+    return MultiplySpecial(a, b);
   }
-  // Step 3: the product; step 4: its rounding.
-  return MultiplyFinite(left.value, right.value);
+  // Steps 3 and 4: the product and its rounding.
+  return MultiplyFinite(UnpackNormal(a), UnpackNormal(b));
 }
 
 }  // namespace torvanix::soft

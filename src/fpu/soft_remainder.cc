@@ -2,7 +2,7 @@
 // zero, exact, taken in one step when the exponents are less than 64 apart and otherwise
 // in partial steps of the size this machine's x87 takes.
 #include "fpu/soft_extended.h"
-#include "fpu/soft_special.h"
+#include "fpu/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

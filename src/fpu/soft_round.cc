@@ -49,7 +49,7 @@ ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b) {
   return QuietNaN({a.significand, static_cast<std::uint16_t>(a.signExponent & b.signExponent)});
 }
 
-ExtendedBits RoundToExtended(const Unpacked& value) {
+ExtendedBits RoundToExtendedSlowly(const Unpacked& value) {
   // Step 1: normalize, so that the kept bits are the top 64.
   UInt128 significand = value.significand;
   if (significand.IsZero()) return Zero(value.negative);

@@ -10,9 +10,12 @@
 // its remainder folded in) keeps for the one rounding; sticky stands for any non-zero bits
 // below bit 0.
 //
-// Typical use in an operation: Unpack each operand, handle the classes that are not finite
-// out of line (PropagateNaN, DefaultNaN, Infinity), form the exact or sticky-rounded result
-// as an Unpacked and return RoundToExtended of it.
+// Typical use in an operation: when IsNormal holds for every operand, UnpackNormal them and
+// go straight to the core; otherwise, out of line, Unpack them, answer NaNs and unsupported
+// encodings with NaNResult, the invalid cases with DefaultNaN, infinities and zeros by the
+// operation's rules, and the rest (denormals) by the same core. The core forms the exact
+// or sticky-rounded result as an Unpacked and returns RoundToExtended of it, whose common
+// case (normalized, in range) is inline.
 #pragma once
 
 #include <cstdint>
@@ -77,6 +80,20 @@ constexpr ExtendedClass Classify(ExtendedBits x) {
                                                       : ExtendedClass::NaN;
 }
 
+// True when x is a normal value: the operations' fast paths test this on the bits alone.
+constexpr bool IsNormal(ExtendedBits x) {
+  const int biasedExponent = x.signExponent & ExtendedFormat::kExponentMask;
+  return static_cast<unsigned>(biasedExponent - 1) < ExtendedFormat::kExponentAllOnes - 1 &&
+         (x.significand & ExtendedFormat::kIntegerBit) != 0;
+}
+
+// Returns a normal value taken apart: nothing to classify, nothing to normalize.
+inline Unpacked UnpackNormal(ExtendedBits x) {
+  return {(x.signExponent & ExtendedFormat::kSignBit) != 0,
+          (x.signExponent & ExtendedFormat::kExponentMask) - ExtendedFormat::kBias,
+          UInt128(x.significand, 0), false};
+}
+
 // Returns x classified and, when finite, taken apart exactly with a normalized significand.
 inline Operand Unpack(ExtendedBits x) {
   Operand operand;
@@ -118,6 +135,31 @@ constexpr ExtendedBits QuietNaN(ExtendedBits nan) {
 // a non-NaN, which then never wins. At least one operand must be a NaN.
 ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b);
 
+// True for the classes that make the result a NaN whatever the operation: NaNs and
+// unsupported encodings.
+constexpr bool IsNaNOrUnsupported(ExtendedClass kind) {
+  return kind >= ExtendedClass::NaN;
+}
+
+// Returns the result of an operation one of whose operands is a NaN or unsupported: an
+// unsupported encoding on either side is an invalid operand and gives the default NaN even
+// beside a NaN; otherwise the NaN pick of the two.
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedClass aKind, ExtendedBits b,
+                              ExtendedClass bKind) {
+  if (aKind == ExtendedClass::Unsupported || bKind == ExtendedClass::Unsupported) {
+    return DefaultNaN();
+  }
+  return PropagateNaN(a, b);
+}
+// The same for an operation of one operand.
+inline ExtendedBits NaNResult(ExtendedBits x, ExtendedClass kind) {
+  return kind == ExtendedClass::Unsupported ? DefaultNaN() : QuietNaN(x);
+}
+
+// The out-of-line part of RoundToExtended: significands not normalized, and results
+// beyond or below the normal range.
+ExtendedBits RoundToExtendedSlowly(const Unpacked& value);
+
 // Returns value rounded to 64 bits, to nearest with ties to even, as the reset x87 rounds
 // every result: beyond the largest finite value an infinity of the sign; below the normal
 // range a denormal (or zero, or the smallest normal when rounding carries into it),
@@ -125,6 +167,25 @@ ExtendedBits PropagateNaN(ExtendedBits a, ExtendedBits b);
 // The significand need not be normalized; when sticky is set its leading 1 must be at
 // bit 64 or above, so that the sticky bits lie wholly below the rounding position. A zero
 // significand gives a zero of the sign.
-ExtendedBits RoundToExtended(const Unpacked& value);
+inline ExtendedBits RoundToExtended(const Unpacked& value) {
+  // The common case inline: normalized, and a normal result.
+  std::uint64_t kept = value.significand.High();
+  int exponent = value.exponent;
+  if ((kept & ExtendedFormat::kIntegerBit) == 0 || exponent < kMinNormalExponent ||
+      exponent > kMaxNormalExponent) {
+    return RoundToExtendedSlowly(value);
+  }
+  // Nearest even on the low 64 bits and sticky; a carry out is 2^64 = 1.0 x 2.
+  constexpr std::uint64_t kHalf = 0x8000000000000000;
+  const std::uint64_t dropped = value.significand.Low();
+  if (dropped > kHalf || (dropped == kHalf && (value.sticky || (kept & 1) != 0))) {
+    if (++kept == 0) {
+      kept = ExtendedFormat::kIntegerBit;
+      if (++exponent > kMaxNormalExponent) return Infinity(value.negative);
+    }
+  }
+  return {kept, static_cast<std::uint16_t>((value.negative ? ExtendedFormat::kSignBit : 0) |
+                                           (exponent + ExtendedFormat::kBias))};
+}
 
 }  // namespace torvanix::soft

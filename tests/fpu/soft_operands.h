@@ -57,10 +57,7 @@ class OperandSource {
     const int run = Below(64);
     if (shape == 1) bits &= ~std::uint64_t{0} << run;
     if (shape == 2) bits |= (std::uint64_t{1} << run) - 1;
-    if (shape == 3) {  // a lone leading 1 over a short tail (none at all for run 63)
-      const std::uint64_t tail = random_();
-      bits = run == 63 ? 0 : tail >> (1 + run);
-    }
+    if (shape == 3) bits = random_() >> (1 + run % 63);  // a lone leading 1, a short tail
     return bits | ExtendedFormat::kIntegerBit;
   }
 
