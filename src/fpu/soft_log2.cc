@@ -9,7 +9,6 @@
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
-#include "fpu/soft_special.h"
 #include "fpu/soft_tables.h"
 
 namespace torvanix::soft {
