@@ -63,19 +63,27 @@ ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomp
 enum class Order { Below, Equal, Above, Unordered };
 Order Compare(ExtendedBits a, ExtendedBits b);
 
-// The four elementary primitives, each correctly rounded to 64 bits.
-// F2XM1: 2 to the x, minus 1, for |x| up to 1.
+// The four elementary primitives, each correctly rounded to 64 bits (nearest, ties to even)
+// wherever it is defined, denormal results included; NaN operands and unsupported encodings
+// give what every operation gives them.
+// F2XM1: 2 to the x, minus 1, for |x| up to 1 (-1 at -inf, +inf at +inf). Beyond |x| = 1
+// the operand comes back unchanged, as this machine's x87 returns it.
 ExtendedBits TwoToXMinusOne(ExtendedBits x);
-// FYL2X: y times log2 x in one rounding; -inf times the sign of y for x = 0, the default
-// NaN for x below 0.
+// FYL2X: y times log2 x in one rounding, for every x >= 0 (denormals and +inf included) and
+// every y. For x = +-0: -inf times the sign of y (the default NaN for y = 0); for x = 1: a
+// zero of y's sign (the default NaN for an infinite y); for x = +inf: an infinity of y's
+// sign (the default NaN for y = 0); for x below 0, -inf included: the default NaN.
 ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x);
-// FPTAN on 0 <= t <= Pi64 / 4: x = 1 and y = tan t.
+// FPTAN on |t| <= Pi64 / 4: x = 1 and y = tan t (a zero keeps its sign). Beyond Pi64 / 4,
+// and for an infinite t, both are the default NaN: the operations reduce their arguments
+// into this range first, so the unit's own reduction is not modelled.
 struct TangentPair {
   ExtendedBits x;
   ExtendedBits y;
 };
 TangentPair PartialTangent(ExtendedBits t);
-// FPATAN: the arctangent of y / x in the quadrant of (x, y).
+// FPATAN: the angle of the point (x, y), from -pi to pi, in every quadrant: zeros and
+// infinities give the x87's angles (atan2(+-0, -0) = +-pi, atan2(+-inf, -inf) = +-3pi/4).
 ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x);
 
 }  // namespace torvanix::soft
