@@ -1,4 +1,5 @@
-// Fixed-point helpers of the elementary primitives, on UInt128.
+// Fixed-point helpers of the elementary primitives on UInt128, the 128-bit approximations
+// they form, and the rounding test that decides from such an approximation.
 //
 // Formats are named by their integer and fraction bits: "1.127" holds value x 2^127 (from 0 to
 // just under 2), "0.128" holds value x 2^128 (from 0 to just under 1). MultiplyHigh of a 1.127
@@ -44,6 +45,17 @@ enum class Decision { Decided, TooClose };
 // (a midpoint between two neighbouring Extended values) outside the interval it allows;
 // otherwise says TooClose and leaves result alone.
 Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result);
+
+// The fast paths of the four elementary primitives: each result to about 2^-110 relative,
+// with a proven error bound for the rounding test (the tests hold every bound against MPFR).
+// 2^x - 1 for a finite x with 0 < |x| < 1.
+Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x);
+// y log2 x for finite non-zero y and a finite positive x that is not a power of two.
+Approximation ApproximateYLog2X(const FiniteOperand& y, const FiniteOperand& x);
+// tan t for a finite t with 0 < |t| <= Pi64 / 4.
+Approximation ApproximateTangent(const FiniteOperand& t);
+// The angle of (x, y) for finite x and y, not both zero and y not zero.
+Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x);
 
 // Returns sum of coefficients[k] (+-v)^k for k below count (the signs alternating when
 // alternate is set) by Horner's rule, coefficients in 1.127 and v in 0.128. Each step

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "fpu/mpfr_reference.h"
-#include "fpu/soft_approximate.h"
 #include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
 #include "fpu/soft_hard_cases.h"
 #include "fpu/soft_operands.h"
 

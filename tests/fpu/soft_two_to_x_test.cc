@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "fpu/mpfr_reference.h"
-#include "fpu/soft_approximate.h"
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
 #include "fpu/x87.h"
