@@ -46,8 +46,8 @@ LogParts SplitLogarithm(const FiniteOperand& x) {
 Approximation LogNearOne(const LogParts& parts) {
   const int shift = parts.uMagnitude.CountLeadingZeros();
   const UInt128 product = MultiplyHigh(parts.uMagnitude << shift, parts.series);
-  // product = |u| x 2^(80 + shift) x series x 2^127 / 2^128 in units of 2^-(206 + shift - 128).
-  return ApproximationFromFixed(parts.negative, product, 80 + shift - 1, 20);
+  // (|u| 2^(80 + shift)) (series 2^127) / 2^128 = |log2(1 + u)| x 2^(79 + shift).
+  return ApproximationFromFixed(parts.negative, product, 79 + shift, 20);
 }
 
 // log2 x elsewhere, at least 2^-8.47 from zero (the nearest x to 1 that is not near-one here
