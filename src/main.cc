@@ -1,5 +1,5 @@
 // The program's entry: with arguments a scriptable mode on standard output, without them
-// the real terminal, clock and x87 unit, then start-up.
+// the real terminal, clock and unit, then start-up.
 #include <poll.h>
 #include <unistd.h>
 
@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
     return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
-                                                     torvanix::X87FloatUnit(), monotonicClock));
+                                                     torvanix::FloatUnitOf(torvanix::kDefaultUnit),
+                                                     monotonicClock));
   }
   int width = 80;
   std::string error;
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   static torvanix::SystemClock clock;
-  static torvanix::Program program(*terminal, clock, torvanix::X87FloatUnit(), width);
+  static torvanix::Program program(*terminal, clock, torvanix::FloatUnitOf(torvanix::kDefaultUnit),
+                                   width);
   torvanix::StartUp(program);
 }

@@ -91,11 +91,11 @@ const FloatUnit& SoftwareFloatUnit() {
   return unit;
 }
 
-const FloatUnit& FloatUnitOf(UnitKind kind) {
+const FloatUnit& FloatUnitOf([[maybe_unused]] UnitKind kind) {
+  assert(kHasHardwareUnit || kind == UnitKind::Software);
 #if TORVANIX_HAS_X87
   if (kind == UnitKind::Hardware) return X87FloatUnit();
 #endif
-  assert(kind == UnitKind::Software);
   return SoftwareFloatUnit();
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/float_units.h"
+
 namespace torvanix {
 namespace {
 
@@ -95,7 +97,7 @@ class NoClock final : public MonotonicClock {
 Outcome RunArguments(const std::vector<const char*>& arguments) {
   std::ostringstream out, err;
   NoClock clock;
-  const int status = RunCommandLine(Parse(arguments), out, err, X87FloatUnit(), clock);
+  const int status = RunCommandLine(Parse(arguments), out, err, testing::TestFloatUnit(), clock);
   return {status, out.str(), err.str()};
 }
 
