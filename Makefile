@@ -1,10 +1,10 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
-# `make fuzz` the libFuzzer targets.
+# `make fuzz` the libFuzzer targets. `make test-aarch64` builds and tests for aarch64.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test soak bench fuzz clean
+.PHONY: all build run test soak bench fuzz test-aarch64 clean
 
 all: build
 
@@ -52,5 +52,21 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
+# Another target in its own build directory: configure with a toolchain file, build
+# everything, run every test, then show the last line of the program's --check report.
+# Arguments: the build directory, the toolchain file, the command that starts the program.
+define test_target
+	cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(2) $(CMAKE_FLAGS)
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+	$(3) --check > $(1)/check.txt; status=$$?; tail -n 1 $(1)/check.txt; exit $$status
+endef
+
+# The aarch64 cross build (Debian's g++-aarch64-linux-gnu and arm64 libraries), whose tests
+# and program run under qemu-aarch64.
+AARCH64_DIR ?= build-aarch64
+test-aarch64:
+	$(call test_target,$(AARCH64_DIR),aarch64-linux-gnu.cmake,$(AARCH64_DIR)/tests/torvanix-emulated)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR)
