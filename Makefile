@@ -1,10 +1,11 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
-# `make fuzz` the libFuzzer targets. `make test-aarch64` builds and tests for aarch64.
+# `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
+# for the other targets.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test soak bench fuzz test-aarch64 clean
+.PHONY: all build run test soak bench fuzz test-aarch64 test-i386 clean
 
 all: build
 
@@ -68,5 +69,10 @@ AARCH64_DIR ?= build-aarch64
 test-aarch64:
 	$(call test_target,$(AARCH64_DIR),aarch64-linux-gnu.cmake,$(AARCH64_DIR)/tests/torvanix-emulated)
 
+# The i386 build (-m32, Debian's multilib g++ and i386 libraries); this machine runs it.
+I386_DIR ?= build-i386
+test-i386:
+	$(call test_target,$(I386_DIR),i386-linux-gnu.cmake,$(I386_DIR)/torvanix)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR)
