@@ -1,9 +1,9 @@
 // The text of a Double: a 56-bit significand times a 56-bit power of ten, exactly.
 #include <bit>
 #include <cassert>
-#include <cstdint>
 
 #include "base/ieee.h"
+#include "base/wide_integer.h"
 #include "numtext/decimal_text.h"
 #include "numtext/number_text.h"
 #include "numtext/power_of_ten_table.h"
@@ -11,19 +11,6 @@
 namespace torvanix {
 
 namespace {
-
-// Returns (a x b) / 2^48 rounded down: the top 64 bits of the 112-bit product of two
-// 56-bit numbers. Built from 32-bit halves, since a 32-bit target has no 128-bit integer.
-constexpr std::uint64_t TopOfProduct112(std::uint64_t a, std::uint64_t b) {
-  assert(a >> 56 == 0 && b >> 56 == 0);
-  const std::uint64_t aHigh = a >> 32, aLow = a & 0xFFFFFFFF;
-  const std::uint64_t bHigh = b >> 32, bLow = b & 0xFFFFFFFF;
-  const std::uint64_t lowLow = aLow * bLow;
-  // Each cross product is below 2^56, so the middle column cannot overflow.
-  const std::uint64_t middle = aHigh * bLow + aLow * bHigh + (lowLow >> 32);
-  // The low 32 bits of lowLow lie below bit 48 and cannot carry into it.
-  return ((aHigh * bHigh) << 16) + (middle >> 16);
-}
 
 using Format = DoubleFormat;
 constexpr int kWidening = 55 - Format::kFractionBits;  // from the 53 bits to the scale's 56
@@ -63,7 +50,8 @@ String NumberText(Double value) {
   const int k = SmallestPowerOfTenAtLeast(56 - magnitude.binaryExponent);
   const PowerOfTen& power = PowerOfTenEntry(k);
   // Step 2: the exact 112-bit product, its top 64 bits, rounded once in binary.
-  const std::uint64_t top = TopOfProduct112(magnitude.significand, power.significand);
+  const UInt128 product = UInt128::MultiplyFull(magnitude.significand, power.significand);
+  const std::uint64_t top = (product >> 48).Low();
   const int shift = 62 - magnitude.binaryExponent - power.binaryExponent;
   assert(shift >= 3 && shift <= 6);  // 2^(56 - e) <= 10^k < 2^(56 - e + 4)
   const std::uint64_t scaled = ShiftRightRoundingToEven(top, shift);
