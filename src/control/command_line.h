@@ -1,6 +1,7 @@
 // The scriptable modes: what the arguments ask for, and running it without the screen.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@ enum class RunMode {
   Interactive,  // no arguments: the menus on the terminal
   Check,
   Bench,
+  Compare,  // both units on random operands; only where there is an x87
   Help,
   Version,
   Usage,  // the arguments were not understood; error says why
@@ -21,14 +23,19 @@ enum class RunMode {
 
 struct CommandLine {
   RunMode mode = RunMode::Interactive;
-  bool verbose = false;  // --check: the difference of each accuracy check too
-  bool json = false;     // --bench: one JSON object per line
-  int repeat = 0;        // --bench: runs of every loop; 0 when --repeat is absent
+  bool verbose = false;            // --check: the difference of each accuracy check too
+  bool json = false;               // --bench: one JSON object per line
+  int repeat = 0;                  // --bench: runs of every loop; 0 when --repeat is absent
+  UnitKind unit = kDefaultUnit;    // the menus, --check and --bench: the unit they compute on
+  std::uint64_t compareCount = 0;  // --compare: operand sets per operation
+  std::uint64_t seed = 1;          // --compare: --seed, or 1
   std::string error;
 };
 
 // The largest count --repeat accepts; every loop keeps one timing per run.
 inline constexpr int kMaxRepeat = 1000000;
+// The largest count --compare accepts, hours of work already.
+inline constexpr std::uint64_t kMaxCompareCount = 1000000000;
 
 // Returns what the arguments (the program name left out) ask for; never fails, a line it
 // cannot use gives RunMode::Usage.
@@ -37,10 +44,12 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments);
 // The exit status of a scriptable mode whose output did not all reach standard output.
 inline constexpr int kWriteErrorStatus = 3;
 
-// Runs a mode other than Interactive, writing its report to out and a usage line to err;
-// returns the exit status: 0 done or passed, 1 a check failed, 2 a usage error. Whether
-// the report reached its reader (kWriteErrorStatus) is for the caller to check.
+// Runs a mode other than Interactive on unit (the one commandLine.unit names, for --check
+// and --bench), writing its report to out and a usage line, or --compare's progress when
+// errIsTerminal, to err; returns the exit status: 0 done or passed, 1 a check failed or a
+// comparison found results further apart than one unit, 2 a usage error. Whether the
+// report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-                   const FloatUnit& unit, MonotonicClock& clock);
+                   const FloatUnit& unit, MonotonicClock& clock, bool errIsTerminal = false);
 
 }  // namespace torvanix

@@ -37,7 +37,12 @@ def run_into_closed_pipe(*arguments, preexec_fn=None):
         os.close(writer)
 
 
-MODES = (["--check"], ["--bench"], ["--help"], ["--version"])
+def has_x87():
+    """True where the program has a hardware unit: --unit hardware is no usage error."""
+    return "needs an x87" not in run("--help", "--unit", "hardware").stderr
+
+
+MODES = (["--check"], ["--bench"], ["--help"], ["--version"], ["--check", "--unit", "software"])
 
 
 class ScriptableModes(unittest.TestCase):
@@ -86,6 +91,41 @@ class ScriptableModes(unittest.TestCase):
         with open(STORED_CHECK, encoding="ascii") as stored:
             self.assertEqual(result.stdout, stored.read())
         self.assertEqual(result.stderr, "")
+
+    def test_check_on_the_software_unit_prints_the_same_report(self):
+        result = run("--check", "--unit", "software")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        with open(STORED_CHECK, encoding="ascii") as stored:
+            self.assertEqual(result.stdout, stored.read())
+
+    def test_the_hardware_unit_is_a_usage_error_only_where_there_is_no_x87(self):
+        result = run("--check", "--unit", "hardware")
+        if has_x87():
+            self.assertEqual(result.returncode, 0)
+        else:
+            self.assertEqual(result.returncode, 2)
+            self.assertIn("--unit hardware needs an x87", result.stderr)
+            self.assertEqual(run("--compare", "10").returncode, 2)
+
+    def test_compare_is_stable_for_a_seed_and_counts_every_result(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        first = run("--compare", "300", "--seed", "7")
+        self.assertEqual(first.returncode, 0, first.stdout)
+        self.assertEqual(first.stderr, "")
+        self.assertEqual(run("--seed=7", "--compare=300").stdout, first.stdout)
+        self.assertNotEqual(run("--compare", "300", "--seed", "8").stdout, first.stdout)
+        lines = first.stdout.splitlines()
+        self.assertEqual(lines[0], "the x87 against the software unit: 300 random operand sets "
+                                   "per operation, seed 7")
+        rows = [line for line in lines[2:-1] if not line.startswith("    ")]
+        self.assertEqual(len(rows), 24)
+        for row in rows:
+            identical, one_unit, further = (int(field) for field in row.split()[-5:-2])
+            self.assertEqual(identical + one_unit + further, 300, row)
+            self.assertEqual(further, 0, row)
+        self.assertRegex(lines[-1], r"\A7200 results: \d+ identical, \d+ one unit apart, "
+                                    r"0 further apart\Z")
 
     def test_bench_json_lines_hold_every_field(self):
         for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),

@@ -5,8 +5,8 @@
 # wrong, blanked with Esc and typed again. Checks the rows of each phase (the entry as
 # edited, both times of day in column 15, the result), the cursor after each edit, the
 # return to the sub-menu and the main menu, and "5" ending with the terminal as found.
-# Usage: entry_in_tmux.sh path/to/torvanix    Exit 77 (skipped) without tmux.
-source "$(dirname "$0")/tmux_harness.sh" "$1"
+# Usage: entry_in_tmux.sh path/to/torvanix [program arguments]    Exit 77 (skipped) without tmux.
+source "$(dirname "$0")/tmux_harness.sh" "$@"
 
 single_prompt="Please enter two single precision numbers separated by a comma? "
 double_prompt="Please enter two double precision reals separated by a comma? "

@@ -1,9 +1,12 @@
 # Shared by the end-to-end scripts that run the real program in tmux: a private tmux
 # server, one window per run, and the files a runner script leaves about each run.
-# Source it with the program's path as the first argument; it exits 77 (skipped) without tmux.
+# Source it with the program's path as the first argument, and any arguments every run of
+# the program gets after it (such as --unit software); it exits 77 (skipped) without tmux.
 # shellcheck shell=bash
 set -u
 binary=$(realpath "$1")
+shift
+program_arguments="$*"
 command -v tmux >/dev/null || { echo "tmux is not installed: skipped"; exit 77; }
 
 work=$(mktemp -d)
@@ -62,7 +65,7 @@ $sized
 ulimit -c 0
 cd '$work'
 stty -g > $run.before
-sh -c 'echo \$\$ > $run.pid; exec env TERM=tmux-256color LANG=C.UTF-8 $run_env $run_wrapper "$binary"'
+sh -c 'echo \$\$ > $run.pid; exec env TERM=tmux-256color LANG=C.UTF-8 $run_env $run_wrapper "$binary" $program_arguments'
 echo \$? > $run.status.tmp
 stty -g > $run.after
 mv $run.status.tmp $run.status

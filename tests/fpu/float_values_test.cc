@@ -1,9 +1,11 @@
-// The comparison, which works on bits alone, and the two steps of numeric entry.
+// The comparison and the two steps of numeric entry, on every unit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
-#include "fpu/float_ops.h"
+#include "fpu/float_unit.h"
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -24,7 +26,12 @@ TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
       {1, nan, Ordering::Unordered},
       {nan, nan, Ordering::Unordered},
   };
-  for (const Case& c : cases) EXPECT_EQ(CompareDouble(c.r, c.v), c.expected) << c.r << " " << c.v;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(unit->CompareDouble(c.r, c.v), c.expected)
+          << UnitName(unit->kind) << ": " << c.r << " " << c.v;
+    }
+  }
 }
 
 // SSE's conversion is an independent unit.
@@ -39,10 +46,12 @@ TEST(FloatValuesTest, RoundToSingleMatchesRoundToNearestEvenAtEveryBoundary) {
       0x47EFFFFFE0000000, 0x47EFFFFFDFFFFFFF,  // the top Single plus half a unit, and less
       0x7FE0000000000000, 0x7FF0000000000000, 0xFFF0000000000000,
   };
-  for (std::uint64_t pattern : patterns) {
-    const Double value = DoubleFromBits(pattern);
-    EXPECT_EQ(SingleBits(RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
-        << std::hex << pattern;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (std::uint64_t pattern : patterns) {
+      const Double value = DoubleFromBits(pattern);
+      EXPECT_EQ(SingleBits(unit->RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
+          << UnitName(unit->kind) << ": " << std::hex << pattern;
+    }
   }
 }
 
@@ -62,9 +71,35 @@ TEST(FloatValuesTest, ScaleByPowerOfTenIsOneExtendedStep) {
       {-1e300, 10, 0xFFF0000000000000},
       {0x1p-1074, -1, 0},  // below the smallest subnormal
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DoubleBits(ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
-        << c.value << " e" << c.exponent;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(DoubleBits(unit->ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
+          << UnitName(unit->kind) << ": " << c.value << " e" << c.exponent;
+    }
+  }
+}
+
+// Returns the value of a pattern made at run time: the compiler quiets a signalling NaN it
+// folds from a constant.
+template <typename T, typename Bits>
+T FromRunTimeBits(Bits bits) {
+  const volatile Bits opaque = bits;
+  return std::bit_cast<T>(static_cast<Bits>(opaque));
+}
+
+// The second operand of the arithmetic comes from memory: a signalling NaN there is picked
+// by its raw significand, quiet bit clear, so the quiet NaN beside it wins; alone it comes
+// back quieted.
+TEST(FloatValuesTest, ASignallingNaNOperandLosesToAQuietOne) {
+  const Single quiet = SingleFromBits(0xFFC00000);                             // the default NaN
+  const auto signalling = FromRunTimeBits<Single, std::uint32_t>(0xFFBC288C);  // larger, quieted
+  const auto signallingDouble = FromRunTimeBits<Double, std::uint64_t>(0x7FF4000000000001);
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    SCOPED_TRACE(UnitName(unit->kind));
+    EXPECT_EQ(SingleBits(unit->DivideSingle(quiet, signalling)), 0xFFC00000U);
+    EXPECT_EQ(SingleBits(unit->AddSingle(quiet, signalling)), 0xFFC00000U);
+    EXPECT_EQ(SingleBits(unit->AddSingle(SingleFromBits(0x3F800000), signalling)), 0xFFFC288CU);
+    EXPECT_EQ(DoubleBits(unit->MultiplyDouble(2, signallingDouble)), 0x7FFC000000000001U);
   }
 }
 

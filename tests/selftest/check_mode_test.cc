@@ -10,6 +10,7 @@
 
 #include "base/types.h"
 #include "fpu/float_unit.h"
+#include "support/float_units.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -49,17 +50,18 @@ std::string StoredReport() {
 TEST(CheckModeTest, ReportOnThisMachineMatchesTheStoredCopy) {
   const std::string stored = StoredReport();
   ASSERT_FALSE(stored.empty()) << "the stored copy was not found";
-  const Report report = RunCheck(X87FloatUnit(), false);
+  const Report report = RunCheck(testing::TestFloatUnit(), false);
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.text, stored);
-  EXPECT_EQ(RunCheck(X87FloatUnit(), false).text, report.text) << "a second run is the same";
+  EXPECT_EQ(RunCheck(testing::TestFloatUnit(), false).text, report.text)
+      << "a second run is the same";
 }
 
 // Verbose adds the difference to the seven accuracy lines only; cosine and tangent miss
 // their references by one unit in the last place and still pass.
 TEST(CheckModeTest, VerboseAddsTheAccuracyDifferences) {
-  const std::vector<std::string> plain = Lines(RunCheck(X87FloatUnit(), false).text);
-  const std::vector<std::string> verbose = Lines(RunCheck(X87FloatUnit(), true).text);
+  const std::vector<std::string> plain = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const std::vector<std::string> verbose = Lines(RunCheck(testing::TestFloatUnit(), true).text);
   ASSERT_EQ(verbose.size(), plain.size());
   const char* differences[] = {
       " 0", " 1.110223024625157D-16", " 2.220446049250313D-16", " 0", " 0", " 0", " 0"};
@@ -71,11 +73,11 @@ TEST(CheckModeTest, VerboseAddsTheAccuracyDifferences) {
 
 // One unit in the last place high, but only for the given operands.
 Double ArctangentOfOneHigh(Double x) {
-  const Double value = X87FloatUnit().ArctangentDouble(x);
+  const Double value = testing::TestFloatUnit().ArctangentDouble(x);
   return x == 1 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }
 Double PowerOfBaseTwentyHigh(Double x, Double y) {
-  const Double value = X87FloatUnit().PowerDouble(x, y);
+  const Double value = testing::TestFloatUnit().PowerDouble(x, y);
   return y == 20 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }
 
@@ -103,7 +105,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
   };
   for (const Miss& miss : misses) {
     SCOPED_TRACE(miss.what);
-    FloatUnit unit = X87FloatUnit();
+    FloatUnit unit = testing::TestFloatUnit();
     miss.spoil(unit);
     const Report report = RunCheck(unit, true);
     EXPECT_EQ(report.status, 1);
@@ -118,7 +120,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
 }
 
 TEST(CheckModeTest, APowerMissPrintsItsDifference) {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.PowerDouble = PowerOfBaseTwentyHigh;
   const std::vector<std::string> lines = Lines(RunCheck(unit, true).text);
   EXPECT_TRUE(lines[6].ends_with("  FAIL  difference 16384")) << lines[6];
