@@ -2,10 +2,14 @@
 // arithmetic only, so that every machine gives the bits an x87 gives after a reset
 // (64-bit precision, round to nearest even, every exception masked).
 //
-// Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any canonical
-// encoding: zeros, denormals, normals, infinities and NaNs. NaN operands propagate as the
-// x87 propagates them (quieted; of two NaNs the one with the larger significand), and every
-// invalid operation gives the default NaN (sign set, quiet bit only).
+// Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any encoding:
+// zeros, denormals, normals, infinities and NaNs; pseudo-denormals (exponent 0, integer bit
+// set) count as the value they have with exponent 1; unnormals, pseudo-infinities and
+// pseudo-NaNs are invalid operands, as on every x87 since the 387, and give the default NaN
+// even beside a NaN (only FCHS and FABS pass them, changing the sign bit alone). NaN
+// operands propagate as the x87 propagates them: quieted; of two NaNs the one with the
+// larger significand, and of two with equal significands the positive one. Every invalid
+// operation gives the default NaN (sign set, quiet bit only).
 #pragma once
 
 #include <cstdint>
@@ -43,31 +47,43 @@ ExtendedBits Absolute(ExtendedBits x);
 
 // FRNDINT: x rounded to an integer, ties to even.
 ExtendedBits RoundToInteger(ExtendedBits x);
-// FSCALE: x times 2 to n truncated towards zero.
+// FSCALE: x times 2 to n truncated towards zero, rounded once (however large n is, so an
+// infinity or a zero beyond the range); an infinite n gives an infinity or a zero of x's
+// sign, and zero times 2^+inf and infinity times 2^-inf are invalid.
 ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 
 // One FPREM step: the remainder of a by divisor with the quotient truncated towards zero.
 // When the exponents differ by 64 or more the step is partial, as the x87's is, and
-// incomplete is set (C2); repeating the step on its result finishes the remainder.
+// incomplete is set (C2): with the exponents D apart, the step reduces a modulo the divisor
+// times 2^(D - N), N = 32 + D mod 32, leaving the rest a multiple of 32 binades; repeating
+// the step on its result finishes the remainder.
 ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
 
 // FCOMI: how a orders against b.
 enum class Order { Below, Equal, Above, Unordered };
 Order Compare(ExtendedBits a, ExtendedBits b);
 
-// The four elementary primitives, each correctly rounded to 64 bits.
-// F2XM1: 2 to the x, minus 1, for |x| up to 1.
+// The four elementary primitives, each correctly rounded to 64 bits (nearest, ties to even)
+// wherever it is defined, denormal results included; NaN operands and unsupported encodings
+// give what every operation gives them.
+// F2XM1: 2 to the x, minus 1, for |x| up to 1 (-1 at -inf, +inf at +inf). Beyond |x| = 1
+// the operand comes back unchanged, as this machine's x87 returns it.
 ExtendedBits TwoToXMinusOne(ExtendedBits x);
-// FYL2X: y times log2 x in one rounding; -inf times the sign of y for x = 0, the default
-// NaN for x below 0.
+// FYL2X: y times log2 x in one rounding, for every x >= 0 (denormals and +inf included) and
+// every y. For x = +-0: -inf times the sign of y (the default NaN for y = 0); for x = 1: a
+// zero of y's sign (the default NaN for an infinite y); for x = +inf: an infinity of y's
+// sign (the default NaN for y = 0); for x below 0, -inf included: the default NaN.
 ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x);
-// FPTAN on 0 <= t <= Pi64 / 4: x = 1 and y = tan t.
+// FPTAN on |t| <= Pi64 / 4: x = 1 and y = tan t (a zero keeps its sign). Beyond Pi64 / 4,
+// and for an infinite t, both are the default NaN: the operations reduce their arguments
+// into this range first, so the unit's own reduction is not modelled.
 struct TangentPair {
   ExtendedBits x;
   ExtendedBits y;
 };
 TangentPair PartialTangent(ExtendedBits t);
-// FPATAN: the arctangent of y / x in the quadrant of (x, y).
+// FPATAN: the angle of the point (x, y), from -pi to pi, in every quadrant: zeros and
+// infinities give the x87's angles (atan2(+-0, -0) = +-pi, atan2(+-inf, -inf) = +-3pi/4).
 ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x);
 
 }  // namespace torvanix::soft

@@ -206,6 +206,15 @@ inline Extended Remainder(Extended a, Extended divisor) {
   return a;
 }
 
+// FPREM, one step: the partial remainder of a by divisor; incomplete reports C2, set when
+// the exponents were too far apart for one step to finish the remainder.
+inline Extended PartialRemainder(Extended a, Extended divisor, bool& incomplete) {
+  std::uint16_t status;
+  asm volatile("fprem\n\tfnstsw %%ax" : "+t"(a), "=a"(status) : "u"(divisor));
+  incomplete = (status & 0x0400) != 0;  // C2 is bit 10 of the status word
+  return a;
+}
+
 // The two numbers FPTAN leaves: y / x is the tangent (the unit gives x = 1).
 struct TangentPair {
   Extended x;
@@ -253,6 +262,23 @@ inline bool IsEqual(Extended a, Extended b) {
                : "t"(a), "u"(b)
                : "st", "st(1)");
   return zero && ordered;
+}
+
+// The three flags FCOMIP sets: CF when a is below b, ZF when equal, all three (PF among
+// them) when the two are unordered.
+struct ComparisonFlags {
+  bool below;
+  bool equal;
+  bool unordered;
+};
+// FCOMIP: a compared with b, both popped.
+inline ComparisonFlags CompareFlags(Extended a, Extended b) {
+  ComparisonFlags flags;
+  asm volatile("fcomip %%st(1), %%st\n\tfstp %%st(0)"
+               : "=@ccc"(flags.below), "=@cce"(flags.equal), "=@ccp"(flags.unordered)
+               : "t"(a), "u"(b)
+               : "st", "st(1)");
+  return flags;
 }
 
 }  // namespace torvanix::x87

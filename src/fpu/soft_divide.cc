@@ -1,0 +1,63 @@
+// FDIV: a 64-bit quotient of the significands and its remainder, which tells the rounding
+// exactly, rounded once to 64 bits.
+#include "fpu/soft_extended.h"
+#include "fpu/soft_round.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr std::uint64_t kHalf = 0x8000000000000000;  // one half, as guard bits below bit 64
+
+// Returns the quotient of two finite non-zero values.
+inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
+  // Step 1: scale the dividend so that the quotient has its leading 1 at bit 63.
+  const std::uint64_t dividend = a.significand.High();
+  const std::uint64_t divisor = b.significand.High();
+  int exponent = a.exponent - b.exponent;
+  UInt128 numerator = UInt128(dividend) << 63;
+  if (dividend < divisor) {
+    numerator = UInt128(dividend, 0);
+    --exponent;
+  }
+  // Step 2: divide; the remainder against half the divisor stands for all further bits:
+  // exactly half, above it, or below it but not zero.
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient = DivideWithRemainder(numerator, divisor, remainder).Low();
+  std::uint64_t guard = 0;
+  if (remainder != 0) {
+    const std::uint64_t rest = divisor - remainder;
+    guard = remainder == rest ? kHalf : (remainder > rest ? kHalf | 1 : 1);
+  }
+  return RoundToExtended({a.negative != b.negative, exponent, UInt128(quotient, guard), false});
+}
+
+// Returns a / b for operands of which at least one is not a normal value.
+[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
+  const Operand left = Unpack(a);
+  const Operand right = Unpack(b);
+  if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
+    return NaNResult(a, left.kind, b, right.kind);
+  }
+  const bool negative = left.value.negative != right.value.negative;
+  const bool leftInfinite = left.kind == ExtendedClass::Infinity;
+  const bool rightInfinite = right.kind == ExtendedClass::Infinity;
+  const bool leftZero = left.kind == ExtendedClass::Zero;
+  const bool rightZero = right.kind == ExtendedClass::Zero;
+  if ((leftInfinite && rightInfinite) || (leftZero && rightZero)) return DefaultNaN();
+  if (leftInfinite || rightZero) return Infinity(negative);
+  if (leftZero || rightInfinite) return Zero(negative);
+  return DivideFinite(left.value, right.value);
+}
+
+}  // namespace
+
+ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
+  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+    return DivideSpecial(a, b);
+  }
+  // Steps 3 and 4: the quotient and its rounding.
+  return DivideFinite(UnpackNormal(a), UnpackNormal(b));
+}
+
+}  // namespace torvanix::soft

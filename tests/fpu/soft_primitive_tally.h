@@ -1,0 +1,56 @@
+// The accuracy tally of an elementary primitive over many arguments: how many results are
+// correctly rounded (against MPFR), the largest error in units in the last place, how often
+// the 128-bit approximation was too close to call, and, on x86, how this machine's x87
+// compares: how often it agrees, how often it is correctly rounded, its largest difference.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "fpu/mpfr_reference.h"
+
+namespace torvanix::soft_testing {
+
+struct PrimitiveTally {
+  long samples = 0;
+  long correctlyRounded = 0;
+  long tooClose = 0;
+  double largestUlpError = 0;
+  long x87Agreements = 0;
+  long x87CorrectlyRounded = 0;
+  double x87LargestDifference = 0;  // from our result, in units in the last place
+
+  // Counts one result of ours against the exact value.
+  void Count(ExtendedBits ours, mpfr_srcptr exact, bool wasTooClose) {
+    ++samples;
+    if (ours == RoundToExtendedReference(exact)) ++correctlyRounded;
+    if (!mpfr_inf_p(exact) && soft::Classify(ours) != soft::ExtendedClass::Infinity) {
+      largestUlpError = std::fmax(largestUlpError, std::fabs(UlpError(ours, exact)));
+    }
+    if (wasTooClose) ++tooClose;
+  }
+
+  // Counts the x87's result for the same argument.
+  void CountX87(ExtendedBits x87, ExtendedBits ours, mpfr_srcptr exact) {
+    if (x87 == ours) ++x87Agreements;
+    if (x87 == RoundToExtendedReference(exact)) ++x87CorrectlyRounded;
+    if (soft::Classify(x87) == soft::ExtendedClass::Infinity || mpfr_inf_p(exact)) return;
+    const double difference = std::fabs(UlpError(x87, exact) - UlpError(ours, exact));
+    x87LargestDifference = std::fmax(x87LargestDifference, difference);
+  }
+
+  std::string Summary(const char* name) const {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "%s: %ld arguments, %ld correctly rounded (%.4f%%), largest error %.4f ulp, "
+                  "%ld too close for 128 bits; x87 agrees on %ld (%.2f%%), correctly rounded "
+                  "%.2f%%, largest difference %.3f ulp",
+                  name, samples, correctlyRounded, 100.0 * correctlyRounded / samples,
+                  largestUlpError, tooClose, x87Agreements, 100.0 * x87Agreements / samples,
+                  100.0 * x87CorrectlyRounded / samples, x87LargestDifference);
+    return text;
+  }
+};
+
+}  // namespace torvanix::soft_testing

@@ -1,0 +1,126 @@
+// F2XM1 in software against MPFR: correctly rounded on the whole of |x| <= 1, the error
+// bound of the fast path held, the careful path alone, the x87's special results, and a
+// comparison with this machine's x87.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "fpu/mpfr_reference.h"
+#include "fpu/soft_careful.h"
+#include "fpu/soft_extended.h"
+#include "fpu/soft_fixed.h"
+#include "fpu/soft_operands.h"
+#include "fpu/soft_primitive_tally.h"
+#include "fpu/x87.h"
+#include "support/sample_count.h"
+
+namespace torvanix::soft {
+namespace {
+
+using soft_testing::Mpfr;
+
+// Sets exact to 2^x - 1 for a finite x, as expm1(x ln 2) at 512 bits.
+void SetExact(mpfr_ptr exact, ExtendedBits x) {
+  Mpfr value(64), lnTwo(600);
+  soft_testing::SetExtended(value.get(), x);
+  mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
+  mpfr_mul(exact, value.get(), lnTwo.get(), MPFR_RNDN);
+  mpfr_expm1(exact, exact, MPFR_RNDN);
+}
+
+// A random x with 0 < |x| < 1: everyday sizes, the tiny ones down to the denormals, and the
+// places where the method changes (2^-8, the table's steps) or the result is near exact.
+ExtendedBits RandomArgument(soft_testing::OperandSource& source) {
+  std::uint64_t significand = source.Significand();
+  int exponent = -1 - source.Below(70);
+  switch (source.Below(8)) {
+    case 0:
+      exponent = -71 - source.Below(16312);  // down to the smallest normal
+      break;
+    case 1:
+      exponent = -8 - source.Below(2);  // either side of the small-argument series
+      break;
+    case 2:  // just inside 1, or at a step of j / 256 plus or minus a few units
+      exponent = -1 - source.Below(8);
+      significand =
+          (significand & ~std::uint64_t{0} << 56) ^ (source.Bits() >> (40 + source.Below(24)));
+      significand |= ExtendedFormat::kIntegerBit;
+      break;
+    case 3:
+      return {(source.Bits() >> 1) >> source.Below(63),
+              static_cast<std::uint16_t>(source.Below(2) << 15)};
+    default:
+      break;
+  }
+  const std::uint16_t sign = source.Below(2) ? ExtendedFormat::kSignBit : 0;
+  return {significand, static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
+}
+
+TEST(SoftTwoToXTest, CorrectlyRoundedWithinTheFastPathsBound) {
+  soft_testing::OperandSource source(2024);
+  soft_testing::PrimitiveTally tally;
+  Mpfr exact(512);
+  const int count = testing::SampleCount(20000, 2000000);
+  for (int i = 0; i < count; ++i) {
+    const ExtendedBits x = RandomArgument(source);
+    if (x.significand == 0) continue;
+    SetExact(exact.get(), x);
+    const Approximation approximation = ApproximateTwoToXMinusOne(FiniteFrom(Unpack(x).value));
+    ASSERT_TRUE(soft_testing::BoundHolds(approximation, exact.get())) << x;
+    ExtendedBits ignored;
+    const ExtendedBits ours = TwoToXMinusOne(x);
+    tally.Count(ours, exact.get(),
+                RoundApproximation(approximation, ignored) == Decision::TooClose);
+    ASSERT_EQ(ours, soft_testing::RoundToExtendedReference(exact.get())) << x;
+#if defined(TORVANIX_HAS_X87_REFERENCE)
+    x87::Reset();
+    const ExtendedBits x87 =
+        soft_testing::FromLongDouble(x87::TwoToXMinusOne(soft_testing::ToLongDouble(x)));
+    tally.CountX87(x87, ours, exact.get());
+#endif
+  }
+  std::cout << tally.Summary("F2XM1") << "\n";
+  EXPECT_EQ(tally.correctlyRounded, tally.samples);
+  EXPECT_LE(tally.largestUlpError, 0.5);
+}
+
+TEST(SoftTwoToXTest, CarefulPathAloneIsCorrectlyRounded) {
+  soft_testing::OperandSource source(77);
+  Mpfr exact(512);
+  const int count = testing::SampleCount(300, 30000);
+  for (int i = 0; i < count; ++i) {
+    const ExtendedBits x = RandomArgument(source);
+    if (x.significand == 0) continue;
+    SetExact(exact.get(), x);
+    const FiniteOperand finite = FiniteFrom(Unpack(x).value);
+    const ExtendedBits careful =
+        RoundCarefully([&](int words) { return CarefulTwoToXMinusOne(finite, words); });
+    ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << x;
+  }
+}
+
+// The exact results, the edges of the domain and what this machine's x87 gives outside it.
+TEST(SoftTwoToXTest, SpecialArgumentsGiveTheUnitsResults) {
+  struct Case {
+    ExtendedBits x;
+    ExtendedBits expected;
+  };
+  const Case cases[] = {
+      {{0, 0x0000}, {0, 0x0000}},                                    // +0
+      {{0, 0x8000}, {0, 0x8000}},                                    // -0
+      {{0x8000000000000000, 0x3FFF}, {0x8000000000000000, 0x3FFF}},  // 1 gives 1
+      {{0x8000000000000000, 0xBFFF}, {0x8000000000000000, 0xBFFE}},  // -1 gives -1/2
+      {{0x8000000000000001, 0x3FFF}, {0x8000000000000001, 0x3FFF}},  // beyond 1: x
+      {{0xC000000000000000, 0xC000}, {0xC000000000000000, 0xC000}},  // -3: x
+      {{0x8000000000000000, 0x7FFF}, {0x8000000000000000, 0x7FFF}},  // +inf
+      {{0x8000000000000000, 0xFFFF}, {0x8000000000000000, 0xBFFF}},  // -inf gives -1
+      {{0x8000000000000005, 0x7FFF}, {0xC000000000000005, 0x7FFF}},  // a NaN, quieted
+      {{0x4000000000000000, 0x3FFF}, {0xC000000000000000, 0xFFFF}},  // unnormal
+      {{0x0000000000003039, 0x0000}, {0x000000000000216D, 0x0000}},  // denormal 12345
+      {{0x8000000000000001, 0x0000}, {0x58B90BFBE8E7BCD7, 0x0000}},  // pseudo-denormal
+  };
+  for (const Case& c : cases) EXPECT_EQ(TwoToXMinusOne(c.x), c.expected) << c.x;
+}
+
+}  // namespace
+}  // namespace torvanix::soft
