@@ -13,8 +13,10 @@
 #include "control/command_line.h"
 #include "control/startup.h"
 #include "fpu/float_unit.h"
+#include "fpu/instruction_table.h"
 #include "platform/curses_terminal.h"
 #include "platform/monotonic_clock.h"
+#include "platform/signal_guard.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -52,8 +54,10 @@ int main(int argc, char** argv) {
   const torvanix::CommandLine commandLine = torvanix::ParseCommandLine(arguments);
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
-    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
-                                                     torvanix::X87FloatUnit(), monotonicClock));
+    torvanix::SignalGuard guard;
+    const torvanix::ModeMachine machine{torvanix::X87FloatUnit(), torvanix::X87InstructionTable(),
+                                        guard, monotonicClock};
+    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr, machine));
   }
   int width = 80;
   std::string error;

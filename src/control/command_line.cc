@@ -1,6 +1,7 @@
 #include "control/command_line.h"
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <charconv>
 #include <optional>
@@ -16,14 +17,16 @@ namespace torvanix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvanix [--check [--verbose] | --bench [--json] [--repeat N] | --help | --version]";
+    "usage: torvanix [--check [--instructions] [--verbose] [--json] | --bench [--json] "
+    "[--repeat N] | --help | --version]";
 
 constexpr const char* kHelp =
     "torvanix " TORVANIX_VERSION
     ": a test and benchmark of the x87 floating-point unit\n"
     "\n"
     "  torvanix                               the interactive menus on this terminal\n"
-    "  torvanix --check [--verbose]           check the unit's results, one line per case\n"
+    "  torvanix --check [--verbose] [--json]  check the unit's results, one line per case\n"
+    "  torvanix --check --instructions        check the instructions alone, one line each\n"
     "  torvanix --bench [--json] [--repeat N] time the 24 benchmark loops\n"
     "  torvanix --help                        this text\n"
     "  torvanix --version                     the version\n"
@@ -34,32 +37,50 @@ constexpr const char* kHelp =
     "bit patterns (- for no second operand), the result's number text and PASS or FAIL; a\n"
     "summary line ends the report. --verbose adds each accuracy check's absolute difference.\n"
     "\n"
+    "The instruction probes follow (alone with --instructions): each x87 instruction the\n"
+    "operations use, on fixed operands, its whole 80-bit result (sign and exponent, a colon,\n"
+    "the 64-bit significand) read back. Each line holds the mnemonic, the operands, the\n"
+    "result, the expected result, the verdict and what the probe is for. The verdict is\n"
+    "exact, 1 ulp (one unit in the last place off, as real units give the four elementary\n"
+    "primitives there; it passes) or FAIL; an instruction that traps or never finishes fails\n"
+    "with the reason for its result. One summary line per instruction follows, and the\n"
+    "last line counts cases and probes together. --json prints one JSON object per line.\n"
+    "\n"
     "--bench runs every loop on fixed operands, Single then Double, and prints the\n"
     "operation, precision, repetitions, the result's number text and the nanoseconds per\n"
     "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000000)\n"
     "runs every loop N times and reports the minimum and the median.\n"
     "\n"
-    "Exit status: 0 done or every case passed, 1 a case failed, 2 the arguments were not\n"
-    "understood, 3 the output could not be written.\n";
+    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed, 2 the\n"
+    "arguments were not understood, 3 the output could not be written.\n";
 
 enum class OptionKind { Mode, Flag, Count };
 
-// One option of the command line; a modifier names the mode it belongs to.
+// Returns the bit of mode in a set of modes.
+constexpr unsigned ModeBit(RunMode mode) {
+  return 1U << static_cast<unsigned>(mode);
+}
+
+// One option of the command line; a modifier names the modes it belongs to.
 struct Option {
   std::string_view text;
   OptionKind kind;
-  RunMode mode;  // for a Mode, the mode it selects; for the others, the mode they modify
+  unsigned modes;  // for a Mode, the one mode it selects; for the others, the modes they modify
   bool CommandLine::*flag = nullptr;
 };
 
+constexpr unsigned kCheck = ModeBit(RunMode::Check);
+constexpr unsigned kBench = ModeBit(RunMode::Bench);
+
 constexpr std::array kOptions = std::to_array<Option>({
-    {"--check", OptionKind::Mode, RunMode::Check},
-    {"--bench", OptionKind::Mode, RunMode::Bench},
-    {"--help", OptionKind::Mode, RunMode::Help},
-    {"--version", OptionKind::Mode, RunMode::Version},
-    {"--verbose", OptionKind::Flag, RunMode::Check, &CommandLine::verbose},
-    {"--json", OptionKind::Flag, RunMode::Bench, &CommandLine::json},
-    {"--repeat", OptionKind::Count, RunMode::Bench},
+    {"--check", OptionKind::Mode, kCheck},
+    {"--bench", OptionKind::Mode, kBench},
+    {"--help", OptionKind::Mode, ModeBit(RunMode::Help)},
+    {"--version", OptionKind::Mode, ModeBit(RunMode::Version)},
+    {"--verbose", OptionKind::Flag, kCheck, &CommandLine::verbose},
+    {"--instructions", OptionKind::Flag, kCheck, &CommandLine::instructions},
+    {"--json", OptionKind::Flag, kCheck | kBench, &CommandLine::json},
+    {"--repeat", OptionKind::Count, kBench},
 });
 
 CommandLine UsageError(std::string error) {
@@ -84,13 +105,24 @@ std::size_t FindOption(std::string_view text) {
   return index;
 }
 
+// Returns the mode options of a set of modes, "--check or --bench".
+std::string ModeNames(unsigned modes) {
+  std::string names;
+  for (const Option& option : kOptions) {
+    if (option.kind == OptionKind::Mode && (option.modes & modes) != 0) {
+      names += (names.empty() ? "" : " or ") + std::string(option.text);
+    }
+  }
+  return names;
+}
+
 // Checks that every modifier given goes with the chosen mode.
 CommandLine CheckModifiers(CommandLine line, const std::bitset<kOptions.size()>& seen) {
   for (std::size_t index = 0; index < kOptions.size(); ++index) {
     const Option& option = kOptions[index];
-    if (seen[index] && option.kind != OptionKind::Mode && option.mode != line.mode) {
-      const char* owner = option.mode == RunMode::Check ? "--check" : "--bench";
-      return UsageError(std::string(option.text) + " goes only with " + owner);
+    if (seen[index] && option.kind != OptionKind::Mode &&
+        (option.modes & ModeBit(line.mode)) == 0) {
+      return UsageError(std::string(option.text) + " goes only with " + ModeNames(option.modes));
     }
   }
   return line;
@@ -105,7 +137,7 @@ std::string ApplyOption(CommandLine& line, const Option& option,
     if (line.mode != RunMode::Interactive) {
       return "only one of --check, --bench, --help and --version";
     }
-    line.mode = option.mode;
+    line.mode = static_cast<RunMode>(std::countr_zero(option.modes));
   } else if (option.kind == OptionKind::Flag) {
     line.*option.flag = true;
   } else {
@@ -149,12 +181,15 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
 }
 
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-                   const FloatUnit& unit, MonotonicClock& clock) {
+                   const ModeMachine& machine) {
   switch (commandLine.mode) {
     case RunMode::Check:
-      return RunCheckMode(out, unit, commandLine.verbose);
+      return RunCheckMode(out, machine.unit, machine.instructions, machine.guard,
+                          {.verbose = commandLine.verbose,
+                           .json = commandLine.json,
+                           .instructionsOnly = commandLine.instructions});
     case RunMode::Bench:
-      return RunBenchMode(out, clock, {commandLine.json, commandLine.repeat});
+      return RunBenchMode(out, machine.clock, {commandLine.json, commandLine.repeat});
     case RunMode::Help:
       out << kHelp;
       return 0;

@@ -37,7 +37,7 @@ def run_into_closed_pipe(*arguments, preexec_fn=None):
         os.close(writer)
 
 
-MODES = (["--check"], ["--bench"], ["--help"], ["--version"])
+MODES = (["--check"], ["--check", "--instructions"], ["--bench"], ["--help"], ["--version"])
 
 
 class ScriptableModes(unittest.TestCase):
@@ -51,7 +51,8 @@ class ScriptableModes(unittest.TestCase):
         self.assertRegex(run("--version").stdout, r"\Atorvanix \d+\.\d+\.\d+\n\Z")
 
     def test_unknown_argument_is_one_usage_line_and_status_two(self):
-        for arguments in (["--frob"], ["--bench", "--repeat", "0"], ["--check", "--json"]):
+        for arguments in (["--frob"], ["--bench", "--repeat", "0"], ["--json"],
+                          ["--bench", "--instructions"]):
             with self.subTest(arguments):
                 result = run(*arguments)
                 self.assertEqual(result.returncode, 2)
@@ -86,6 +87,33 @@ class ScriptableModes(unittest.TestCase):
         with open(STORED_CHECK, encoding="ascii") as stored:
             self.assertEqual(result.stdout, stored.read())
         self.assertEqual(result.stderr, "")
+
+    def test_check_instructions_prints_the_probes_of_the_stored_report(self):
+        result = run("--check", "--instructions")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        with open(STORED_CHECK, encoding="ascii") as stored:
+            stored_lines = stored.read().splitlines()
+        lines = result.stdout.splitlines()
+        # The probes and their summaries close the whole report; only the last line differs.
+        self.assertEqual(lines[:-1], stored_lines[-len(lines):-1])
+        self.assertRegex(lines[-1], r"\A\d+ passed, 0 failed\Z")
+        self.assertTrue(lines[0].startswith("fld m32 "), lines[0])
+
+    def test_check_json_lines_parse_and_count_every_case_and_probe(self):
+        result = run("--check", "--json")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        records = [json.loads(line) for line in result.stdout.splitlines()]
+        cases = [r for r in records if "case" in r]
+        probes = [r for r in records if "probe" in r]
+        tallies = [r for r in records if "instruction" in r]
+        self.assertEqual(records[-1], {"passed": len(cases) + len(probes), "failed": 0})
+        self.assertEqual(len(records), len(cases) + len(probes) + len(tallies) + 1)
+        for probe in probes:
+            self.assertEqual(set(probe), {"probe", "operands", "result", "expected", "verdict",
+                                          "note"}, probe)
+            self.assertIn(probe["verdict"], ("exact", "1 ulp"))
+        self.assertEqual(sum(t["probes"] for t in tallies), len(probes))
+        self.assertEqual({t["instruction"] for t in tallies}, {p["probe"] for p in probes})
 
     def test_bench_json_lines_hold_every_field(self):
         for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),

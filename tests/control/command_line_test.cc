@@ -22,11 +22,14 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     bool verbose;
     bool json;
     int repeat;
+    bool instructions = false;
   };
   const Case cases[] = {
       {{}, RunMode::Interactive, false, false, 0},
       {{"--check"}, RunMode::Check, false, false, 0},
       {{"--verbose", "--check"}, RunMode::Check, true, false, 0},
+      {{"--check", "--json"}, RunMode::Check, false, true, 0},
+      {{"--instructions", "--check", "--json"}, RunMode::Check, false, true, 0, true},
       {{"--bench"}, RunMode::Bench, false, false, 0},
       {{"--bench", "--json", "--repeat", "5"}, RunMode::Bench, false, true, 5},
       {{"--repeat=1000000", "--bench"}, RunMode::Bench, false, false, 1000000},
@@ -40,6 +43,7 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     EXPECT_EQ(line.verbose, c.verbose);
     EXPECT_EQ(line.json, c.json);
     EXPECT_EQ(line.repeat, c.repeat);
+    EXPECT_EQ(line.instructions, c.instructions);
   }
 }
 
@@ -60,7 +64,8 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--bench", "--repeat", "2", "--repeat=3"}, "--repeat given twice"},
       {{"--verbose"}, "--verbose goes only with --check"},
       {{"--bench", "--verbose"}, "--verbose goes only with --check"},
-      {{"--check", "--json"}, "--json goes only with --bench"},
+      {{"--json"}, "--json goes only with --check or --bench"},
+      {{"--bench", "--instructions"}, "--instructions goes only with --check"},
       {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
       {{"--bench", "--repeat"}, "--repeat needs a count"},
       {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000000, not '0'"},
@@ -95,7 +100,9 @@ class NoClock final : public MonotonicClock {
 Outcome RunArguments(const std::vector<const char*>& arguments) {
   std::ostringstream out, err;
   NoClock clock;
-  const int status = RunCommandLine(Parse(arguments), out, err, X87FloatUnit(), clock);
+  UnguardedRun guard;
+  const int status = RunCommandLine(Parse(arguments), out, err,
+                                    {X87FloatUnit(), X87InstructionTable(), guard, clock});
   return {status, out.str(), err.str()};
 }
 
@@ -103,7 +110,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Outcome help = RunArguments({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.err.empty());
-  for (const char* option : {"--check", "--verbose", "--bench", "--json", "--repeat N"}) {
+  for (const char* option :
+       {"--check", "--instructions", "--verbose", "--bench", "--json", "--repeat N"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Outcome version = RunArguments({"--version"});
@@ -119,7 +127,8 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_TRUE(outcome.out.empty());
   EXPECT_EQ(outcome.err,
             "torvanix: --repeat needs a count from 1 to 1000000, not '0'; usage: torvanix "
-            "[--check [--verbose] | --bench [--json] [--repeat N] | --help | --version]\n");
+            "[--check [--instructions] [--verbose] [--json] | --bench [--json] [--repeat N] | "
+            "--help | --version]\n");
 }
 
 }  // namespace
