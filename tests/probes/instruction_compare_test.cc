@@ -1,0 +1,83 @@
+// The random comparison of two units' instructions: the x87 against the software unit, the
+// same operands from the same seed, and a faulty or trapping unit found out and gone past.
+#include "probes/instruction_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+
+#include "platform/signal_guard.h"
+#include "support/faulty_tables.h"
+#include "support/sample_count.h"
+
+namespace torvanix {
+namespace {
+
+TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
+  UnguardedRun guard;
+  const int count = testing::SampleCount(20000, 1000000);
+  const std::vector<ComparisonTally> tallies =
+      CompareInstructions(X87InstructionTable(), SoftInstructionTable(), count, 1, guard);
+  std::ostringstream report;
+  WriteComparison(report, tallies, X87InstructionTable(), SoftInstructionTable(), false);
+  for (const ComparisonTally& tally : tallies) {
+    EXPECT_TRUE(WithinAllowance(tally)) << report.str();
+    EXPECT_EQ(tally.identical + tally.oneUnit, count);
+  }
+}
+
+TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
+  UnguardedRun guard;
+  const auto text = [&](std::uint64_t seed) {
+    const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+    std::ostringstream report;
+    WriteComparison(report, CompareInstructions(faulty, SoftInstructionTable(), 500, seed, guard),
+                    faulty, SoftInstructionTable(), false);
+    return report.str();
+  };
+  EXPECT_EQ(text(7), text(7));
+  EXPECT_NE(text(7), text(8));  // the examples of the faulty addition differ
+}
+
+TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
+  UnguardedRun guard;
+  const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+  const std::vector<ComparisonTally> tallies =
+      CompareInstructions(faulty, SoftInstructionTable(), 2000, 3, guard);
+  std::ostringstream report;
+  WriteComparison(report, tallies, faulty, SoftInstructionTable(), false);
+  for (const ComparisonTally& tally : tallies) {
+    const bool spoilt = tally.instruction == Instruction::Add;
+    EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
+    if (spoilt) {
+      EXPECT_EQ(tally.examples.size(), kComparedExamples);
+    }
+  }
+  EXPECT_NE(report.str().find("fadd  "), std::string::npos);
+  EXPECT_NE(report.str().find("FAIL"), std::string::npos);
+  EXPECT_TRUE(
+      report.str().ends_with("x87 against software: 13 of 14 instructions within what "
+                             "real units give\n"))
+      << report.str();
+}
+
+ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
+  __builtin_trap();
+}
+
+TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {
+  SignalGuard guard(std::chrono::seconds(1));
+  const InstructionTable faulty =
+      testing::Spoilt(&InstructionTable::SquareRoot, SquareRootThatIsIllegal);
+  const std::vector<ComparisonTally> tallies =
+      CompareInstructions(faulty, SoftInstructionTable(), 50, 5, guard);
+  for (const ComparisonTally& tally : tallies) {
+    const bool spoilt = tally.instruction == Instruction::SquareRoot;
+    EXPECT_EQ(tally.stopped, spoilt ? 50 : 0);
+    EXPECT_EQ(WithinAllowance(tally), !spoilt);
+  }
+}
+
+}  // namespace
+}  // namespace torvanix
