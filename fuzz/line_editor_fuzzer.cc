@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Screen before(width);
   DrawSurroundings(before, startRow, startColumn);
   KeyStreamTerminal terminal(std::span<const std::uint8_t>(data + 4, size - 4), before);
-  Console console(terminal, clock, X87FloatUnit(), width);
+  Console console(terminal, clock, FloatUnitOf(kDefaultUnit), width);
   terminal.Watch(console.screen);
   console.screen = before;
   console.insertMode = (data[3] & 1) != 0;

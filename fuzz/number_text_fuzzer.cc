@@ -113,7 +113,7 @@ TextReading ReadNumberText(const std::string& text, char letter, int shownDigits
 template <typename T>
 void CheckReadsBack(T value, const std::string& text, const TextReading& reading, int shownDigits,
                     Precision type) {
-  const ParsedNumber back = ParseNumber(text, 0, type, X87FloatUnit());
+  const ParsedNumber back = ParseNumber(text, 0, type, FloatUnitOf(kDefaultUnit));
   Require(back.status == ParseStatus::Number && back.next == text.size(),
           "a number text reads back as one whole number");
   Require(std::signbit(back.value) == reading.negative, "a text reads back with its sign");

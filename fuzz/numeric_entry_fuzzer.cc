@@ -54,7 +54,7 @@ struct LineReading {
 
 // Reads one comma-free field as a whole number of type; false when something follows it.
 bool ReadField(const String& field, Precision type, ParsedNumber& number) {
-  number = ParseNumber(field, 0, type, X87FloatUnit());
+  number = ParseNumber(field, 0, type, FloatUnitOf(kDefaultUnit));
   Require(number.next <= field.size(), "a number ends inside its text");
   if (number.status == ParseStatus::Overflow) return true;
   if (type == Precision::Single) {
@@ -127,7 +127,7 @@ void CheckRedoScreen(const Screen& screen, std::size_t lineLength, Verdict verdi
 void CheckTypedLine(const String& line, const OperandList& list, const LineReading& expected) {
   FakeTerminal terminal;
   FakeClock clock;
-  Console console(terminal, clock, X87FloatUnit(), kWidth);
+  Console console(terminal, clock, FloatUnitOf(kDefaultUnit), kWidth);
   std::array<Single, 2> singles;
   std::array<Double, 2> doubles;
   singles.fill(SingleFromBits(kSingleSentinel));

@@ -14,18 +14,18 @@ struct Variables {
   Double DoubleA = 1.5, DoubleB = 2.5, DoubleResult = 0;
 } vars;
 
-// The operation as the timed loops call it.
-template <Single (*Operation)(const Single&, const Single&)>
+// The operation on the x87 as the timed loops call it.
+template <void (*Operation)(const Single&, const Single&, Single&)>
 void SingleBinary(benchmark::State& state) {
-  for (auto _ : state) vars.SingleResult = Operation(vars.SingleA, vars.SingleB);
+  for (auto _ : state) Operation(vars.SingleA, vars.SingleB, vars.SingleResult);
 }
-template <Double (*Operation)(const Double&, const Double&)>
+template <void (*Operation)(const Double&, const Double&, Double&)>
 void DoubleBinary(benchmark::State& state) {
-  for (auto _ : state) vars.DoubleResult = Operation(vars.DoubleA, vars.DoubleB);
+  for (auto _ : state) Operation(vars.DoubleA, vars.DoubleB, vars.DoubleResult);
 }
-template <Double (*Operation)(const Double&)>
+template <void (*Operation)(const Double&, Double&)>
 void DoubleUnary(benchmark::State& state) {
-  for (auto _ : state) vars.DoubleResult = Operation(vars.DoubleA);
+  for (auto _ : state) Operation(vars.DoubleA, vars.DoubleResult);
 }
 
 // The bare sequences, written out once each.
@@ -72,20 +72,20 @@ void BareTangentDouble(benchmark::State& state) {
 }
 
 BENCHMARK(BareAddSingle);
-BENCHMARK(SingleBinary<AddSingle>)->Name("AddSingle");
+BENCHMARK(SingleBinary<AddSingle<X87Unit>>)->Name("AddSingle");
 BENCHMARK(BareMultiplyDouble);
-BENCHMARK(DoubleBinary<MultiplyDouble>)->Name("MultiplyDouble");
+BENCHMARK(DoubleBinary<MultiplyDouble<X87Unit>>)->Name("MultiplyDouble");
 BENCHMARK(BareDivideDouble);
-BENCHMARK(DoubleBinary<DivideDouble>)->Name("DivideDouble");
+BENCHMARK(DoubleBinary<DivideDouble<X87Unit>>)->Name("DivideDouble");
 BENCHMARK(BareSquareRootDouble);
-BENCHMARK(DoubleUnary<SquareRootDouble>)->Name("SquareRootDouble");
+BENCHMARK(DoubleUnary<SquareRootDouble<X87Unit>>)->Name("SquareRootDouble");
 BENCHMARK(BareTangentDouble);
-BENCHMARK(DoubleUnary<TangentDouble>)->Name("TangentDouble");
-BENCHMARK(DoubleUnary<SineDouble>)->Name("SineDouble");
-BENCHMARK(DoubleUnary<ExponentialDouble>)->Name("ExponentialDouble");
-BENCHMARK(DoubleUnary<NaturalLogDouble>)->Name("NaturalLogDouble");
-BENCHMARK(DoubleUnary<ArctangentDouble>)->Name("ArctangentDouble");
-BENCHMARK(DoubleBinary<PowerDouble>)->Name("PowerDouble");
+BENCHMARK(DoubleUnary<TangentDouble<X87Unit>>)->Name("TangentDouble");
+BENCHMARK(DoubleUnary<SineDouble<X87Unit>>)->Name("SineDouble");
+BENCHMARK(DoubleUnary<ExponentialDouble<X87Unit>>)->Name("ExponentialDouble");
+BENCHMARK(DoubleUnary<NaturalLogDouble<X87Unit>>)->Name("NaturalLogDouble");
+BENCHMARK(DoubleUnary<ArctangentDouble<X87Unit>>)->Name("ArctangentDouble");
+BENCHMARK(DoubleBinary<PowerDouble<X87Unit>>)->Name("PowerDouble");
 
 }  // namespace
 }  // namespace torvanix

@@ -46,23 +46,23 @@ void SoftSquareRoot(benchmark::State& state) {
 }
 
 // The program's operation on the unit.
-template <Double (*Operation)(const Double&, const Double&)>
+template <void (*Operation)(const Double&, const Double&, Double&)>
 void UnitBinary(benchmark::State& state) {
   SetOperands(state);
-  for (auto _ : state) vars.DoubleResult = Operation(vars.DoubleA, vars.DoubleB);
+  for (auto _ : state) Operation(vars.DoubleA, vars.DoubleB, vars.DoubleResult);
 }
 void UnitSquareRoot(benchmark::State& state) {
   SetOperands(state);
-  for (auto _ : state) vars.DoubleResult = SquareRootDouble(vars.DoubleA);
+  for (auto _ : state) SquareRootDouble<X87Unit>(vars.DoubleA, vars.DoubleResult);
 }
 
-BENCHMARK(UnitBinary<AddDouble>)->Name("UnitAddDouble")->Arg(0)->Arg(1);
+BENCHMARK(UnitBinary<AddDouble<X87Unit>>)->Name("UnitAddDouble")->Arg(0)->Arg(1);
 BENCHMARK(SoftBinary<soft::Add>)->Name("SoftAddDouble")->Arg(0)->Arg(1);
-BENCHMARK(UnitBinary<SubtractDouble>)->Name("UnitSubtractDouble")->Arg(0)->Arg(1);
+BENCHMARK(UnitBinary<SubtractDouble<X87Unit>>)->Name("UnitSubtractDouble")->Arg(0)->Arg(1);
 BENCHMARK(SoftBinary<soft::Subtract>)->Name("SoftSubtractDouble")->Arg(0)->Arg(1);
-BENCHMARK(UnitBinary<MultiplyDouble>)->Name("UnitMultiplyDouble")->Arg(0)->Arg(1);
+BENCHMARK(UnitBinary<MultiplyDouble<X87Unit>>)->Name("UnitMultiplyDouble")->Arg(0)->Arg(1);
 BENCHMARK(SoftBinary<soft::Multiply>)->Name("SoftMultiplyDouble")->Arg(0)->Arg(1);
-BENCHMARK(UnitBinary<DivideDouble>)->Name("UnitDivideDouble")->Arg(0)->Arg(1);
+BENCHMARK(UnitBinary<DivideDouble<X87Unit>>)->Name("UnitDivideDouble")->Arg(0)->Arg(1);
 BENCHMARK(SoftBinary<soft::Divide>)->Name("SoftDivideDouble")->Arg(0)->Arg(1);
 BENCHMARK(UnitSquareRoot)->Name("UnitSquareRootDouble")->Arg(0)->Arg(1);
 BENCHMARK(SoftSquareRoot)->Name("SoftSquareRootDouble")->Arg(0)->Arg(1);

@@ -37,7 +37,8 @@ void RunPair(benchmark::State& state, int index, bare::BareLoop<T> bareLoop) {
   const BenchmarkDefinition& definition = kBenchmarkTable[static_cast<std::size_t>(index)];
   const Integer repetitions = definition.repetitions;
   constexpr bool kSingle = std::is_same_v<T, Single>;
-  const TimedLoop timedLoop = kSingle ? definition.singleLoop : definition.doubleLoop;
+  const TimedLoop timedLoop =
+      LoopOf(definition, UnitKind::Hardware, kSingle ? Precision::Single : Precision::Double);
   ProgramState vars = StandardOperandVariables(definition);
   bare::Variables<T> bareVars{static_cast<T>(definition.standardFirst),
                               static_cast<T>(definition.standardSecond), 0};

@@ -1,5 +1,5 @@
 // The program's entry: with arguments a scriptable mode on standard output, without them
-// the real terminal, clock and x87 unit, then start-up.
+// the real terminal, clock and unit, then start-up.
 #include <poll.h>
 #include <unistd.h>
 
@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
     torvanix::SignalGuard guard;
-    const torvanix::ModeMachine machine{torvanix::X87FloatUnit(), torvanix::X87InstructionTable(),
-                                        guard, monotonicClock};
+    const torvanix::ModeMachine machine{torvanix::FloatUnitOf(torvanix::kDefaultUnit),
+                                        torvanix::InstructionTableOf(torvanix::kDefaultUnit), guard,
+                                        monotonicClock};
     return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr, machine));
   }
   int width = 80;
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   static torvanix::SystemClock clock;
-  static torvanix::Program program(*terminal, clock, torvanix::X87FloatUnit(), width);
+  static torvanix::Program program(*terminal, clock, torvanix::FloatUnitOf(torvanix::kDefaultUnit),
+                                   width);
   torvanix::StartUp(program);
 }

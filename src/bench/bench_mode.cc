@@ -24,10 +24,10 @@ struct Measurement {
 };
 
 // Times runs of one loop, reading the clock just before and just after each run.
-Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, Precision type,
-                        int runs) {
+Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, UnitKind unit,
+                        Precision type, int runs) {
   ProgramState vars = StandardOperandVariables(bench);
-  const TimedLoop loop = type == Precision::Single ? bench.singleLoop : bench.doubleLoop;
+  const TimedLoop loop = LoopOf(bench, unit, type);
   Measurement measurement{&bench, type, 0, {}};
   for (int run = 0; run < runs; ++run) {
     const std::int64_t start = clock.ReadNanoseconds();
@@ -86,7 +86,7 @@ int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& o
   const int runs = repeated ? options.repeat : 1;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
-      const Measurement m = MeasureLoop(clock, bench, type, runs);
+      const Measurement m = MeasureLoop(clock, bench, options.unit, type, runs);
       if (options.json) {
         WriteJsonLine(out, m, repeated);
       } else {

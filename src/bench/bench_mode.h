@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "fpu/float_unit.h"
 #include "screen/clocks.h"
 
 namespace torvanix {
@@ -11,6 +12,7 @@ namespace torvanix {
 struct BenchOptions {
   bool json = false;  // one JSON object per line instead of aligned columns
   int repeat = 0;     // runs of every loop, reported as minimum and median; 0 for one run
+  UnitKind unit = kDefaultUnit;  // whose loops run
 };
 
 // The minimum and median of a loop's timings; an even count takes the mean of the middle two.
@@ -22,8 +24,8 @@ struct TimingSummary {
 // Returns the minimum and median of timings, which must not be empty.
 TimingSummary SummarizeTimings(std::vector<double> timings);
 
-// Runs every benchmark loop, Single then Double, in menu order, each on its fixed operands,
-// and writes one line per loop. Returns 0.
+// Runs every benchmark loop of the options' unit, Single then Double, in menu order, each on
+// its fixed operands, and writes one line per loop. Returns 0.
 int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& options);
 
 }  // namespace torvanix

@@ -1,6 +1,15 @@
 #include "bench/benchmark_table.h"
 
+#include <cassert>
+
 namespace torvanix {
+
+TimedLoop LoopOf(const BenchmarkDefinition& bench, UnitKind unit, Precision precision) {
+  const UnitLoops& loops = unit == UnitKind::Hardware ? bench.hardware : bench.software;
+  const TimedLoop loop = precision == Precision::Single ? loops.single : loops.dbl;
+  assert(loop != nullptr);
+  return loop;
+}
 
 ProgramState StandardOperandVariables(const BenchmarkDefinition& bench) {
   ProgramState vars;

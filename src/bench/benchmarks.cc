@@ -60,8 +60,8 @@ void RunPhase(Program& program, const BenchmarkDefinition& bench, Precision prec
   // Step b: the start reading, shown before the loop so it stands while the loop runs.
   PrintTimeReading(console, "START TIME =");
   FlushConsole(console);
-  // Step c: nothing but the N repetitions runs between the readings.
-  const TimedLoop loop = precision == Precision::Single ? bench.singleLoop : bench.doubleLoop;
+  // Step c: nothing but the N repetitions runs between the readings, on the console's unit.
+  const TimedLoop loop = LoopOf(bench, console.fpu.kind, precision);
   loop(program.vars,
        program.repetitionsOverride > 0 ? program.repetitionsOverride : bench.repetitions);
   // Step d: the end reading.

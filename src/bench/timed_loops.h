@@ -9,33 +9,35 @@ namespace torvanix {
 // Runs one operation at one precision N times; leaves LoopIndex at N + 1.
 using TimedLoop = void (*)(ProgramState& vars, Integer repetitions);
 
-// Each repetition computes the operation anew from the variables and stores its result;
-// the operations are inline x87 sequences that no optimiser may merge or hoist.
-template <Single (*Op)(const Single&, const Single&)>
+// Each repetition computes the operation anew from the variables and stores its result
+// straight into the result variable. The operations are inline sequences on one unit: on
+// the x87, volatile instructions no optimiser may merge or hoist; on the software unit,
+// calls whose reset is a barrier to the compiler, so each reads its operands afresh.
+template <void (*Op)(const Single&, const Single&, Single&)>
 void TimeSingleLoop(ProgramState& vars, Integer repetitions) {
   for (vars.LoopIndex = 1; vars.LoopIndex <= repetitions; ++vars.LoopIndex) {
-    vars.SingleResult = Op(vars.SingleA, vars.SingleB);
+    Op(vars.SingleA, vars.SingleB, vars.SingleResult);
   }
 }
 
-template <Single (*Op)(const Single&)>
+template <void (*Op)(const Single&, Single&)>
 void TimeSingleLoop(ProgramState& vars, Integer repetitions) {
   for (vars.LoopIndex = 1; vars.LoopIndex <= repetitions; ++vars.LoopIndex) {
-    vars.SingleResult = Op(vars.SingleA);
+    Op(vars.SingleA, vars.SingleResult);
   }
 }
 
-template <Double (*Op)(const Double&, const Double&)>
+template <void (*Op)(const Double&, const Double&, Double&)>
 void TimeDoubleLoop(ProgramState& vars, Integer repetitions) {
   for (vars.LoopIndex = 1; vars.LoopIndex <= repetitions; ++vars.LoopIndex) {
-    vars.DoubleResult = Op(vars.DoubleA, vars.DoubleB);
+    Op(vars.DoubleA, vars.DoubleB, vars.DoubleResult);
   }
 }
 
-template <Double (*Op)(const Double&)>
+template <void (*Op)(const Double&, Double&)>
 void TimeDoubleLoop(ProgramState& vars, Integer repetitions) {
   for (vars.LoopIndex = 1; vars.LoopIndex <= repetitions; ++vars.LoopIndex) {
-    vars.DoubleResult = Op(vars.DoubleA);
+    Op(vars.DoubleA, vars.DoubleResult);
   }
 }
 

@@ -1,5 +1,7 @@
-// The table of the x87 operations: out-of-line copies of the inline functions.
+// The tables of the two units: out-of-line copies of the inline operations, one set per unit.
 #include "fpu/float_unit.h"
+
+#include <cassert>
 
 #include "fpu/float_ops.h"
 
@@ -7,52 +9,94 @@ namespace torvanix {
 
 namespace {
 
-// The inline operations read their operands straight from the caller's variables; the
-// table's entries take them by value.
-template <typename T, T (*Operation)(const T&, const T&)>
+// The inline operations read their operands straight from the caller's variables and store
+// into the caller's result; the tables' entries take and return values.
+template <typename T, void (*Operation)(const T&, const T&, T&)>
 T Binary(T a, T b) {
-  return Operation(a, b);
+  T result;
+  Operation(a, b, result);
+  return result;
 }
-template <typename T, T (*Operation)(const T&)>
+template <typename T, void (*Operation)(const T&, T&)>
 T Unary(T x) {
-  return Operation(x);
+  T result;
+  Operation(x, result);
+  return result;
+}
+
+template <ExtendedUnit U>
+Double ScaleByPowerOfTenOn(Double value, int exponent) {
+  Double result;
+  ScaleByPowerOfTen<U>(value, exponent, result);
+  return result;
+}
+template <ExtendedUnit U>
+Single RoundToSingleOn(Double value) {
+  Single result;
+  RoundToSingle<U>(value, result);
+  return result;
+}
+template <ExtendedUnit U>
+Ordering CompareDoubleOn(Double r, Double v) {
+  return CompareDouble<U>(r, v);
+}
+
+// Returns the table of unit U's operations.
+template <ExtendedUnit U>
+constexpr FloatUnit TableOf(UnitKind kind) {
+  return {
+      .kind = kind,
+      .AddSingle = Binary<Single, AddSingle<U>>,
+      .SubtractSingle = Binary<Single, SubtractSingle<U>>,
+      .MultiplySingle = Binary<Single, MultiplySingle<U>>,
+      .DivideSingle = Binary<Single, DivideSingle<U>>,
+      .PowerSingle = Binary<Single, PowerSingle<U>>,
+      .SquareRootSingle = Unary<Single, SquareRootSingle<U>>,
+      .ExponentialSingle = Unary<Single, ExponentialSingle<U>>,
+      .NaturalLogSingle = Unary<Single, NaturalLogSingle<U>>,
+      .SineSingle = Unary<Single, SineSingle<U>>,
+      .CosineSingle = Unary<Single, CosineSingle<U>>,
+      .TangentSingle = Unary<Single, TangentSingle<U>>,
+      .ArctangentSingle = Unary<Single, ArctangentSingle<U>>,
+      .AddDouble = Binary<Double, AddDouble<U>>,
+      .SubtractDouble = Binary<Double, SubtractDouble<U>>,
+      .MultiplyDouble = Binary<Double, MultiplyDouble<U>>,
+      .DivideDouble = Binary<Double, DivideDouble<U>>,
+      .PowerDouble = Binary<Double, PowerDouble<U>>,
+      .SquareRootDouble = Unary<Double, SquareRootDouble<U>>,
+      .ExponentialDouble = Unary<Double, ExponentialDouble<U>>,
+      .NaturalLogDouble = Unary<Double, NaturalLogDouble<U>>,
+      .SineDouble = Unary<Double, SineDouble<U>>,
+      .CosineDouble = Unary<Double, CosineDouble<U>>,
+      .TangentDouble = Unary<Double, TangentDouble<U>>,
+      .ArctangentDouble = Unary<Double, ArctangentDouble<U>>,
+      .AbsoluteDouble = AbsoluteDouble,
+      .CompareDouble = CompareDoubleOn<U>,
+      .ScaleByPowerOfTen = ScaleByPowerOfTenOn<U>,
+      .RoundToSingle = RoundToSingleOn<U>,
+  };
 }
 
 }  // namespace
 
+#if TORVANIX_HAS_X87
 const FloatUnit& X87FloatUnit() {
-  static constexpr FloatUnit unit{
-      .AddSingle = Binary<Single, AddSingle>,
-      .SubtractSingle = Binary<Single, SubtractSingle>,
-      .MultiplySingle = Binary<Single, MultiplySingle>,
-      .DivideSingle = Binary<Single, DivideSingle>,
-      .PowerSingle = Binary<Single, PowerSingle>,
-      .SquareRootSingle = Unary<Single, SquareRootSingle>,
-      .ExponentialSingle = Unary<Single, ExponentialSingle>,
-      .NaturalLogSingle = Unary<Single, NaturalLogSingle>,
-      .SineSingle = Unary<Single, SineSingle>,
-      .CosineSingle = Unary<Single, CosineSingle>,
-      .TangentSingle = Unary<Single, TangentSingle>,
-      .ArctangentSingle = Unary<Single, ArctangentSingle>,
-      .AddDouble = Binary<Double, AddDouble>,
-      .SubtractDouble = Binary<Double, SubtractDouble>,
-      .MultiplyDouble = Binary<Double, MultiplyDouble>,
-      .DivideDouble = Binary<Double, DivideDouble>,
-      .PowerDouble = Binary<Double, PowerDouble>,
-      .SquareRootDouble = Unary<Double, SquareRootDouble>,
-      .ExponentialDouble = Unary<Double, ExponentialDouble>,
-      .NaturalLogDouble = Unary<Double, NaturalLogDouble>,
-      .SineDouble = Unary<Double, SineDouble>,
-      .CosineDouble = Unary<Double, CosineDouble>,
-      .TangentDouble = Unary<Double, TangentDouble>,
-      .ArctangentDouble = Unary<Double, ArctangentDouble>,
-      .AbsoluteDouble = AbsoluteDouble,
-      .CompareDouble = CompareDouble,
-      .ScaleByPowerOfTen = [](Double value,
-                              int exponent) { return ScaleByPowerOfTen(value, exponent); },
-      .RoundToSingle = [](Double value) { return RoundToSingle(value); },
-  };
+  static constexpr FloatUnit unit = TableOf<X87Unit>(UnitKind::Hardware);
   return unit;
+}
+#endif
+
+const FloatUnit& SoftwareFloatUnit() {
+  static constexpr FloatUnit unit = TableOf<SoftwareUnit>(UnitKind::Software);
+  return unit;
+}
+
+const FloatUnit& FloatUnitOf([[maybe_unused]] UnitKind kind) {
+  assert(kHasHardwareUnit || kind == UnitKind::Software);
+#if TORVANIX_HAS_X87
+  if (kind == UnitKind::Hardware) return X87FloatUnit();
+#endif
+  return SoftwareFloatUnit();
 }
 
 }  // namespace torvanix

@@ -3,7 +3,24 @@
 
 #include "base/types.h"
 
+#if !defined(TORVANIX_HAS_X87)
+#error "TORVANIX_HAS_X87 comes from the build (a compile definition of torvanix_base)"
+#endif
+
 namespace torvanix {
+
+// The two units: the machine's x87, where it has one, and the software unit.
+enum class UnitKind { Hardware, Software };
+
+// Returns the name the command line gives the unit: "hardware" or "software".
+constexpr const char* UnitName(UnitKind kind) {
+  return kind == UnitKind::Hardware ? "hardware" : "software";
+}
+
+// True where this build drives an x87.
+inline constexpr bool kHasHardwareUnit = TORVANIX_HAS_X87;
+// The unit the program computes with unless told otherwise: the x87 where there is one.
+inline constexpr UnitKind kDefaultUnit = kHasHardwareUnit ? UnitKind::Hardware : UnitKind::Software;
 
 // The outcome of comparing a Double result with a Double variable.
 enum class Ordering { Less, Equal, Greater, Unordered };
@@ -11,6 +28,8 @@ enum class Ordering { Less, Equal, Greater, Unordered };
 // The table of operations. Every arithmetic entry starts from a reset unit, works in
 // the 80-bit extended format and rounds once more to its type; none reports an error.
 struct FloatUnit {
+  UnitKind kind;
+
   Single (*AddSingle)(Single a, Single b);
   Single (*SubtractSingle)(Single a, Single b);
   Single (*MultiplySingle)(Single a, Single b);
@@ -50,7 +69,13 @@ struct FloatUnit {
   Single (*RoundToSingle)(Double value);
 };
 
+#if TORVANIX_HAS_X87
 // Returns the unit that computes on this machine's x87.
 const FloatUnit& X87FloatUnit();
+#endif
+// Returns the unit that computes in integer arithmetic, the same bits on every machine.
+const FloatUnit& SoftwareFloatUnit();
+// Returns the unit of that kind; Hardware only where kHasHardwareUnit holds.
+const FloatUnit& FloatUnitOf(UnitKind kind);
 
 }  // namespace torvanix

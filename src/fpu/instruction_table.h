@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/ieee.h"
+#include "fpu/float_unit.h"
 
 namespace torvanix {
 
@@ -73,10 +74,15 @@ struct InstructionTable {
   ComparisonFlags (*Compare)(ExtendedBits a, ExtendedBits b);
 };
 
+#if TORVANIX_HAS_X87
 // Returns the table whose entries run this machine's x87 instructions.
 const InstructionTable& X87InstructionTable();
+#endif
 
 // Returns the table whose entries run the software unit, in integer arithmetic only.
 const InstructionTable& SoftInstructionTable();
+
+// Returns the table of the unit of that kind; Hardware only where kHasHardwareUnit holds.
+const InstructionTable& InstructionTableOf(UnitKind kind);
 
 }  // namespace torvanix

@@ -1,6 +1,9 @@
 // The instruction table on the software unit: every entry computes in integer arithmetic,
 // so it needs no reset and never traps.
 #include "fpu/instruction_table.h"
+
+#include <cassert>
+
 #include "fpu/soft_extended.h"
 
 namespace torvanix {
@@ -68,6 +71,14 @@ const InstructionTable& SoftInstructionTable() {
       .Compare = Compare,
   };
   return table;
+}
+
+const InstructionTable& InstructionTableOf([[maybe_unused]] UnitKind kind) {
+  assert(kHasHardwareUnit || kind == UnitKind::Software);
+#if TORVANIX_HAS_X87
+  if (kind == UnitKind::Hardware) return X87InstructionTable();
+#endif
+  return SoftInstructionTable();
 }
 
 }  // namespace torvanix

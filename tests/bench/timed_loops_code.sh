@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The machine code of the 24 timed loops, read back from the optimised library: in each
-# loop the result leaves the unit by exactly one FSTP into the result variable, with no
+# The machine code of the 24 timed loops on the x87, read back from the optimised library: in
+# each loop the result leaves the unit by exactly one FSTP into the result variable, with no
 # temporary on the stack and no SSE register carrying it there. (The trigonometric loops
 # may read their operand into SSE to test it; only a store from SSE counts.) A loop that
 # stores twice or takes a detour costs more than its operation.
@@ -19,7 +19,7 @@ objdump -d --no-show-raw-insn -C "$library" | awk '
   }
   /^[0-9a-f]+ <.*>:$/ {
     finish()
-    if ($0 ~ /<void torvanix::Time(Single|Double)Loop</) {
+    if ($0 ~ /<void torvanix::Time(Single|Double)Loop<.*<torvanix::X87Unit>/) {
       name = $0; sub(/^[0-9a-f]+ </, "", name); sub(/>:$/, "", name)
       stores = 0; detours = 0
     }

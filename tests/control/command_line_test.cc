@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/float_units.h"
+
 namespace torvanix {
 namespace {
 
@@ -101,8 +103,9 @@ Outcome RunArguments(const std::vector<const char*>& arguments) {
   std::ostringstream out, err;
   NoClock clock;
   UnguardedRun guard;
+  const FloatUnit& unit = testing::TestFloatUnit();
   const int status = RunCommandLine(Parse(arguments), out, err,
-                                    {X87FloatUnit(), X87InstructionTable(), guard, clock});
+                                    {unit, InstructionTableOf(unit.kind), guard, clock});
   return {status, out.str(), err.str()};
 }
 

@@ -14,6 +14,7 @@
 #include "fpu/float_unit.h"
 #include "program/program.h"
 #include "support/fake_terminal.h"
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -200,7 +201,7 @@ class StormTerminal final : public Terminal {
 bool RunOneProgram(std::mt19937& random, StormRecord& record, int width) {
   StormTerminal terminal(random, record);
   testing::FakeClock clock;
-  Program program(terminal, clock, X87FloatUnit(), width);
+  Program program(terminal, clock, testing::TestFloatUnit(), width);
   terminal.Watch(program.console.screen);
   program.repetitionsOverride = 3;
   ++record.programs;

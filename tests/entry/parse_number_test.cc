@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fpu/float_unit.h"
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -28,7 +29,7 @@ std::uint64_t BitsOf(const ParsedNumber& number, Precision type) {
 
 void ExpectCases(const char* group, std::initializer_list<Case> cases) {
   for (const Case& c : cases) {
-    const ParsedNumber number = ParseNumber(c.text, 0, c.type, X87FloatUnit());
+    const ParsedNumber number = ParseNumber(c.text, 0, c.type, testing::TestFloatUnit());
     const std::string label = std::string(group) + ": '" + c.text + "'";
     EXPECT_EQ(number.status, ParseStatus::Number) << label;
     EXPECT_EQ(BitsOf(number, c.type), c.bits)
@@ -102,7 +103,7 @@ TEST(ParseNumberTest, SixteenBitConstantsAreTwosComplement) {
                               {"+ &H1", D, 0, 2},
                           });
   for (const char* text : {"&H10000", "&200000", "&o1777777", "&HFFFFF"}) {
-    const ParsedNumber number = ParseNumber(text, 0, D, X87FloatUnit());
+    const ParsedNumber number = ParseNumber(text, 0, D, testing::TestFloatUnit());
     EXPECT_EQ(number.status, ParseStatus::Overflow) << text;
   }
 }
@@ -178,7 +179,7 @@ TEST(ParseNumberTest, DecimalScaleIsAppliedInStepsOfTenToTheTenth) {
 
 TEST(ParseNumberTest, StartsAtTheGivenPosition) {
   const String text = "12, -3.5";
-  const ParsedNumber number = ParseNumber(text, 3, D, X87FloatUnit());
+  const ParsedNumber number = ParseNumber(text, 3, D, testing::TestFloatUnit());
   EXPECT_EQ(DoubleBits(number.value), 0xC00C000000000000u);
   EXPECT_EQ(number.next, text.size());
 }

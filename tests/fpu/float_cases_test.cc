@@ -1,4 +1,4 @@
-// The edge-case table run through the x87 unit, compared bit for bit.
+// The edge-case table run through every unit, compared bit for bit.
 #include "fpu/float_cases.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <cfenv>
 #include <cstdio>
 #include <string>
+
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -18,10 +20,13 @@ std::string Hex(std::uint64_t bits, Precision type) {
 }
 
 void ExpectEveryCaseMatches() {
-  for (const FloatCase& c : FloatEdgeCases()) {
-    const std::uint64_t result = EvaluateFloatCase(X87FloatUnit(), c);
-    EXPECT_EQ(Hex(result, c.type), Hex(c.expected, c.type))
-        << c.name << (c.type == Precision::Single ? " (Single)" : " (Double)");
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (const FloatCase& c : FloatEdgeCases()) {
+      const std::uint64_t result = EvaluateFloatCase(*unit, c);
+      EXPECT_EQ(Hex(result, c.type), Hex(c.expected, c.type))
+          << UnitName(unit->kind) << ": " << c.name
+          << (c.type == Precision::Single ? " (Single)" : " (Double)");
+    }
   }
 }
 
@@ -29,7 +34,8 @@ TEST(FloatCasesTest, EveryEdgeCaseGivesItsBitPattern) {
   ExpectEveryCaseMatches();
 }
 
-// The reset at the start of each operation discards whatever rounding mode the caller left.
+// The reset at the start of each operation discards whatever rounding mode the caller left;
+// the software unit never reads the host's mode at all.
 TEST(FloatCasesTest, NoRoundingModeCarriesIntoAnOperation) {
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     SCOPED_TRACE(mode);

@@ -1,11 +1,14 @@
-// Random operands against SSE arithmetic, an independent unit: Single results are always the
-// correctly rounded ones, Double results too except where the Extended value is a tie.
+// Random operands on every unit against the host's own arithmetic, an independent unit:
+// Single results are always the correctly rounded ones, Double results too except where the
+// Extended value is a tie.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
-#include "fpu/float_ops.h"
+#include "fpu/float_unit.h"
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -38,16 +41,19 @@ struct OperandSource {
 };
 
 TEST(FloatRandomTest, SingleArithmeticAndRootAreCorrectlyRounded) {
-  OperandSource<std::uint32_t> source;
-  for (int i = 0; i < kSamples; ++i) {
-    const auto [aBits, bBits] = source.Pair();
-    const Single a = SingleFromBits(aBits), b = SingleFromBits(bBits);
-    const Single root = std::fabs(a);
-    ASSERT_EQ(SingleBits(AddSingle(a, b)), SingleBits(a + b)) << a << " + " << b;
-    ASSERT_EQ(SingleBits(SubtractSingle(a, b)), SingleBits(a - b)) << a << " - " << b;
-    ASSERT_EQ(SingleBits(MultiplySingle(a, b)), SingleBits(a * b)) << a << " * " << b;
-    ASSERT_EQ(SingleBits(DivideSingle(a, b)), SingleBits(a / b)) << a << " / " << b;
-    ASSERT_EQ(SingleBits(SquareRootSingle(root)), SingleBits(std::sqrt(root))) << root;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    SCOPED_TRACE(UnitName(unit->kind));
+    OperandSource<std::uint32_t> source;
+    for (int i = 0; i < kSamples; ++i) {
+      const auto [aBits, bBits] = source.Pair();
+      const Single a = SingleFromBits(aBits), b = SingleFromBits(bBits);
+      const Single root = std::fabs(a);
+      ASSERT_EQ(SingleBits(unit->AddSingle(a, b)), SingleBits(a + b)) << a << " + " << b;
+      ASSERT_EQ(SingleBits(unit->SubtractSingle(a, b)), SingleBits(a - b)) << a << " - " << b;
+      ASSERT_EQ(SingleBits(unit->MultiplySingle(a, b)), SingleBits(a * b)) << a << " * " << b;
+      ASSERT_EQ(SingleBits(unit->DivideSingle(a, b)), SingleBits(a / b)) << a << " / " << b;
+      ASSERT_EQ(SingleBits(unit->SquareRootSingle(root)), SingleBits(std::sqrt(root))) << root;
+    }
   }
 }
 
@@ -72,20 +78,27 @@ bool IsDoubleTie(long double extended) {
   return ::testing::AssertionFailure() << std::hexfloat << "unit " << unit << ", SSE " << sse;
 }
 
+// The ties are found in the host's long double, which must be the 80-bit format for that.
 TEST(FloatRandomTest, DoubleArithmeticAndRootMatchSseButAtExtendedTies) {
-  OperandSource<std::uint64_t> source;
-  for (int i = 0; i < kSamples; ++i) {
-    const auto [aBits, bBits] = source.Pair();
-    const Double a = DoubleFromBits(aBits), b = DoubleFromBits(bBits);
-    const long double ea = static_cast<long double>(a), eb = static_cast<long double>(b);
-    const Double root = std::fabs(a);
-    ASSERT_TRUE(MatchesSse(AddDouble(a, b), a + b, ea + eb)) << a << " + " << b;
-    ASSERT_TRUE(MatchesSse(SubtractDouble(a, b), a - b, ea - eb)) << a << " - " << b;
-    ASSERT_TRUE(MatchesSse(MultiplyDouble(a, b), a * b, ea * eb)) << a << " * " << b;
-    ASSERT_TRUE(MatchesSse(DivideDouble(a, b), a / b, ea / eb)) << a << " / " << b;
-    ASSERT_TRUE(
-        MatchesSse(SquareRootDouble(root), std::sqrt(root), __builtin_sqrtl(ea < 0 ? -ea : ea)))
-        << "sqrt " << root;
+  if (std::numeric_limits<long double>::digits != 64) {
+    GTEST_SKIP() << "the host's long double is not the 80-bit format";
+  }
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    SCOPED_TRACE(UnitName(unit->kind));
+    OperandSource<std::uint64_t> source;
+    for (int i = 0; i < kSamples; ++i) {
+      const auto [aBits, bBits] = source.Pair();
+      const Double a = DoubleFromBits(aBits), b = DoubleFromBits(bBits);
+      const long double ea = static_cast<long double>(a), eb = static_cast<long double>(b);
+      const Double root = std::fabs(a);
+      ASSERT_TRUE(MatchesSse(unit->AddDouble(a, b), a + b, ea + eb)) << a << " + " << b;
+      ASSERT_TRUE(MatchesSse(unit->SubtractDouble(a, b), a - b, ea - eb)) << a << " - " << b;
+      ASSERT_TRUE(MatchesSse(unit->MultiplyDouble(a, b), a * b, ea * eb)) << a << " * " << b;
+      ASSERT_TRUE(MatchesSse(unit->DivideDouble(a, b), a / b, ea / eb)) << a << " / " << b;
+      ASSERT_TRUE(MatchesSse(unit->SquareRootDouble(root), std::sqrt(root),
+                             __builtin_sqrtl(ea < 0 ? -ea : ea)))
+          << "sqrt " << root;
+    }
   }
 }
 

@@ -1,9 +1,10 @@
-// The comparison, which works on bits alone, and the two steps of numeric entry.
+// The comparison and the two steps of numeric entry, on every unit.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "fpu/float_ops.h"
+#include "fpu/float_unit.h"
+#include "support/float_units.h"
 
 namespace torvanix {
 namespace {
@@ -24,7 +25,12 @@ TEST(FloatValuesTest, ComparisonIsExactAndUnorderedForANaN) {
       {1, nan, Ordering::Unordered},
       {nan, nan, Ordering::Unordered},
   };
-  for (const Case& c : cases) EXPECT_EQ(CompareDouble(c.r, c.v), c.expected) << c.r << " " << c.v;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(unit->CompareDouble(c.r, c.v), c.expected)
+          << UnitName(unit->kind) << ": " << c.r << " " << c.v;
+    }
+  }
 }
 
 // SSE's conversion is an independent unit.
@@ -39,10 +45,12 @@ TEST(FloatValuesTest, RoundToSingleMatchesRoundToNearestEvenAtEveryBoundary) {
       0x47EFFFFFE0000000, 0x47EFFFFFDFFFFFFF,  // the top Single plus half a unit, and less
       0x7FE0000000000000, 0x7FF0000000000000, 0xFFF0000000000000,
   };
-  for (std::uint64_t pattern : patterns) {
-    const Double value = DoubleFromBits(pattern);
-    EXPECT_EQ(SingleBits(RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
-        << std::hex << pattern;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (std::uint64_t pattern : patterns) {
+      const Double value = DoubleFromBits(pattern);
+      EXPECT_EQ(SingleBits(unit->RoundToSingle(value)), SingleBits(static_cast<Single>(value)))
+          << UnitName(unit->kind) << ": " << std::hex << pattern;
+    }
   }
 }
 
@@ -62,9 +70,11 @@ TEST(FloatValuesTest, ScaleByPowerOfTenIsOneExtendedStep) {
       {-1e300, 10, 0xFFF0000000000000},
       {0x1p-1074, -1, 0},  // below the smallest subnormal
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(DoubleBits(ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
-        << c.value << " e" << c.exponent;
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(DoubleBits(unit->ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
+          << UnitName(unit->kind) << ": " << c.value << " e" << c.exponent;
+    }
   }
 }
 

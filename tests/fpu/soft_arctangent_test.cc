@@ -11,7 +11,9 @@
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
+#if defined(TORVANIX_HAS_X87_REFERENCE)
 #include "fpu/x87.h"
+#endif
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

@@ -124,5 +124,15 @@ TEST(SoftArithmeticTest, HardCasesRoundAsWorkedOut) {
   EXPECT_EQ(SquareRoot({1, 0x0000}), (ExtendedBits{0xB504F333F9DE6484, 0x3FFF - 8223}));
 }
 
+// A whole Double operation rounds twice: 1 + (2^-53 + 2^-105) is first 1 + 2^-53 in 64 bits,
+// a tie at Double's last place, which goes to the even 1 rather than up to 1 + 2^-52.
+TEST(SoftArithmeticTest, WholeDoubleOperationRoundsTwice) {
+  const ExtendedBits sum = Add(LoadDouble(0x3FF0000000000000), LoadDouble(0x3CA0000000000001));
+  EXPECT_EQ(sum, (ExtendedBits{0x8000000000000400, 0x3FFF}));
+  EXPECT_EQ(StoreDouble(sum), 0x3FF0000000000000U);
+  const ExtendedBits above = Add(LoadDouble(0x3FF0000000000000), LoadDouble(0x3CA0040000000000));
+  EXPECT_EQ(StoreDouble(above), 0x3FF0000000000001U);  // 2^-53 + 2^-63 is kept: up
+}
+
 }  // namespace
 }  // namespace torvanix::soft

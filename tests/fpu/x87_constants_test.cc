@@ -4,6 +4,8 @@
 #include <bit>
 
 #include "base/ieee.h"
+
+#if TORVANIX_HAS_X87
 #include "fpu/x87.h"
 
 namespace torvanix {
@@ -42,3 +44,5 @@ TEST(X87ConstantsTest, RemainderIsCompleteForAHugeQuotient) {
 
 }  // namespace
 }  // namespace torvanix
+
+#endif  // TORVANIX_HAS_X87

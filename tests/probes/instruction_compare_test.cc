@@ -14,6 +14,7 @@
 namespace torvanix {
 namespace {
 
+#if TORVANIX_HAS_X87
 TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
   UnguardedRun guard;
   const int count = testing::SampleCount(20000, 1000000);
@@ -26,6 +27,8 @@ TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive
     EXPECT_EQ(tally.identical + tally.oneUnit, count);
   }
 }
+
+#endif
 
 TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
   UnguardedRun guard;

@@ -6,11 +6,14 @@
 #include <set>
 #include <string>
 
-#include "fpu/x87.h"
 #include "platform/signal_guard.h"
 #include "probes/probe_report.h"
 #include "probes/probe_runner.h"
 #include "support/faulty_tables.h"
+
+#if TORVANIX_HAS_X87
+#include "fpu/x87.h"
+#endif
 
 namespace torvanix {
 namespace {
@@ -20,6 +23,7 @@ ExtendedBits AddThatIsIllegal(ExtendedBits, ExtendedBits) {
   __builtin_trap();
 }
 
+#if TORVANIX_HAS_X87
 // A division that unmasks the zero-divide exception and divides by zero: the pending
 // exception traps at the FWAIT.
 ExtendedBits DivideThatTraps(ExtendedBits, ExtendedBits) {
@@ -31,6 +35,7 @@ ExtendedBits DivideThatTraps(ExtendedBits, ExtendedBits) {
   x87::Wait();
   return quotient;
 }
+#endif
 
 // A square root that never comes back.
 ExtendedBits SquareRootThatHangs(ExtendedBits x) {
@@ -49,12 +54,14 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
     const char* reason;
   };
   const Fault faults[] = {
-      {Spoilt(&InstructionTable::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
-       "illegal instruction"},
-      {Spoilt(&InstructionTable::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
-       "arithmetic trap"},
-      {Spoilt(&InstructionTable::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
-       "no answer"},
+    {Spoilt(&InstructionTable::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
+     "illegal instruction"},
+#if TORVANIX_HAS_X87
+    {Spoilt(&InstructionTable::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
+     "arithmetic trap"},
+#endif
+    {Spoilt(&InstructionTable::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
+     "no answer"},
   };
   SignalGuard guard(std::chrono::milliseconds(20));
   for (const Fault& fault : faults) {

@@ -29,6 +29,7 @@ std::string NotExact(const std::vector<ProbeOutcome>& outcomes) {
   return text.str();
 }
 
+#if TORVANIX_HAS_X87
 TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbeAndIsOffOnlyInThePrimitives) {
   const std::vector<ProbeOutcome> outcomes = RunAll(X87InstructionTable());
   for (const ProbeOutcome& outcome : outcomes) {
@@ -38,6 +39,8 @@ TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbeAndIsOffOnlyInThePrimitives)
     }
   }
 }
+
+#endif
 
 TEST(ProbeTableTest, TheSoftwareUnitGivesEveryExpectedResultExactly) {
   const std::vector<ProbeOutcome> outcomes = RunAll(SoftInstructionTable());

@@ -14,6 +14,7 @@
 #include "probes/instruction_probe.h"
 #include "selftest/self_test_checks.h"
 #include "support/faulty_tables.h"
+#include "support/float_units.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -26,11 +27,13 @@ struct Report {
   std::string text;
 };
 
+// Runs the check on unit and the instruction table of its kind, or instructions.
 Report RunCheck(const FloatUnit& unit, const CheckOptions& options,
-                const InstructionTable& instructions = X87InstructionTable()) {
+                const InstructionTable* instructions = nullptr) {
   std::ostringstream out;
   UnguardedRun guard;
-  const int status = RunCheckMode(out, unit, instructions, guard, options);
+  const int status = RunCheckMode(
+      out, unit, instructions ? *instructions : InstructionTableOf(unit.kind), guard, options);
   return {status, out.str()};
 }
 Report RunCheck(const FloatUnit& unit, bool verbose) {
@@ -55,27 +58,32 @@ std::vector<std::string> FailedNames(const std::string& text) {
   return names;
 }
 
-std::string StoredReport() {
-  std::ifstream in(TORVANIX_SELFTEST_DATA "/check_expected.txt");
+// The report of this machine on the unit of kind: the software unit's probes differ, as it
+// gives every primitive correctly rounded where the x87 here is one unit off.
+std::string StoredReport(UnitKind kind) {
+  std::ifstream in(kind == UnitKind::Hardware ? TORVANIX_SELFTEST_DATA "/check_expected.txt"
+                                              : TORVANIX_SELFTEST_DATA
+                       "/check_expected_software.txt");
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 TEST(CheckModeTest, ReportOnThisMachineMatchesTheStoredCopy) {
-  const std::string stored = StoredReport();
+  const std::string stored = StoredReport(testing::TestFloatUnit().kind);
   ASSERT_FALSE(stored.empty()) << "the stored copy was not found";
-  const Report report = RunCheck(X87FloatUnit(), false);
+  const Report report = RunCheck(testing::TestFloatUnit(), false);
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.text, stored);
-  EXPECT_EQ(RunCheck(X87FloatUnit(), false).text, report.text) << "a second run is the same";
+  EXPECT_EQ(RunCheck(testing::TestFloatUnit(), false).text, report.text)
+      << "a second run is the same";
 }
 
 // Verbose adds the difference to the seven accuracy lines only; cosine and tangent miss
 // their references by one unit in the last place and still pass.
 TEST(CheckModeTest, VerboseAddsTheAccuracyDifferences) {
-  const std::vector<std::string> plain = Lines(RunCheck(X87FloatUnit(), false).text);
-  const std::vector<std::string> verbose = Lines(RunCheck(X87FloatUnit(), true).text);
+  const std::vector<std::string> plain = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const std::vector<std::string> verbose = Lines(RunCheck(testing::TestFloatUnit(), true).text);
   ASSERT_EQ(verbose.size(), plain.size());
   const char* differences[] = {
       " 0", " 1.110223024625157D-16", " 2.220446049250313D-16", " 0", " 0", " 0", " 0"};
@@ -87,11 +95,11 @@ TEST(CheckModeTest, VerboseAddsTheAccuracyDifferences) {
 
 // One unit in the last place high, but only for the given operands.
 Double ArctangentOfOneHigh(Double x) {
-  const Double value = X87FloatUnit().ArctangentDouble(x);
+  const Double value = testing::TestFloatUnit().ArctangentDouble(x);
   return x == 1 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }
 Double PowerOfBaseTwentyHigh(Double x, Double y) {
-  const Double value = X87FloatUnit().PowerDouble(x, y);
+  const Double value = testing::TestFloatUnit().PowerDouble(x, y);
   return y == 20 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }
 
@@ -119,7 +127,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
   };
   for (const Miss& miss : misses) {
     SCOPED_TRACE(miss.what);
-    FloatUnit unit = X87FloatUnit();
+    FloatUnit unit = testing::TestFloatUnit();
     miss.spoil(unit);
     const Report report = RunCheck(unit, true);
     EXPECT_EQ(report.status, 1);
@@ -134,7 +142,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
 }
 
 TEST(CheckModeTest, APowerMissPrintsItsDifference) {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.PowerDouble = PowerOfBaseTwentyHigh;
   const std::vector<std::string> lines = Lines(RunCheck(unit, true).text);
   EXPECT_TRUE(lines[6].ends_with("  FAIL  difference 16384")) << lines[6];
@@ -143,8 +151,8 @@ TEST(CheckModeTest, APowerMissPrintsItsDifference) {
 // The probes follow the cases, one line each, then a summary line per instruction; with
 // --instructions they stand alone.
 TEST(CheckModeTest, TheProbesFollowTheCasesOrStandAlone) {
-  const std::vector<std::string> whole = Lines(RunCheck(X87FloatUnit(), false).text);
-  const Report alone = RunCheck(X87FloatUnit(), {.instructionsOnly = true});
+  const std::vector<std::string> whole = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const Report alone = RunCheck(testing::TestFloatUnit(), {.instructionsOnly = true});
   const std::vector<std::string> probes = Lines(alone.text);
   EXPECT_EQ(alone.status, 0);
   const std::size_t cases = SelfTestChecks().size() + FloatEdgeCases().size();
@@ -183,7 +191,7 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.mnemonic);
-    const Report report = RunCheck(X87FloatUnit(), {}, fault.table);
+    const Report report = RunCheck(testing::TestFloatUnit(), {}, &fault.table);
     EXPECT_EQ(report.status, 1);
     const std::vector<std::string> failed = FailedNames(report.text);
     ASSERT_FALSE(failed.empty());
@@ -211,8 +219,9 @@ class StopsOneRun final : public InstructionGuard {
 
 TEST(CheckModeTest, ACaseThatNeverFinishesFailsWithItsReason) {
   std::ostringstream out;
+  const FloatUnit& unit = testing::TestFloatUnit();
   StopsOneRun guard(8, GuardedEnd::IllegalInstruction);  // the first edge case
-  EXPECT_EQ(RunCheckMode(out, X87FloatUnit(), X87InstructionTable(), guard, {}), 1);
+  EXPECT_EQ(RunCheckMode(out, unit, InstructionTableOf(unit.kind), guard, {}), 1);
   const std::vector<std::string> lines = Lines(out.str());
   const std::string& stopped = lines[SelfTestChecks().size()];
   EXPECT_TRUE(stopped.starts_with(FloatEdgeCases()[0].name)) << stopped;
@@ -224,8 +233,9 @@ TEST(CheckModeTest, ACaseThatNeverFinishesFailsWithItsReason) {
 }
 
 TEST(CheckModeTest, JsonGivesOneObjectPerLineOfTheReport) {
-  const std::vector<std::string> text = Lines(RunCheck(X87FloatUnit(), false).text);
-  const std::vector<std::string> json = Lines(RunCheck(X87FloatUnit(), {.json = true}).text);
+  const std::vector<std::string> text = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const std::vector<std::string> json =
+      Lines(RunCheck(testing::TestFloatUnit(), {.json = true}).text);
   ASSERT_EQ(json.size(), text.size());
   const std::size_t cases = SelfTestChecks().size() + FloatEdgeCases().size();
   const std::size_t probes = InstructionProbes().size();

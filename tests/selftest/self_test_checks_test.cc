@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "support/float_units.h"
+
 namespace torvanix {
 namespace {
 
@@ -43,7 +45,7 @@ Double GivenBinary(Double, Double) {
   return DoubleFromBits(gGivenBits);
 }
 FloatUnit GivingUnit() {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.SineDouble = unit.CosineDouble = unit.TangentDouble = unit.ArctangentDouble = GivenUnary;
   unit.NaturalLogDouble = unit.ExponentialDouble = GivenUnary;
   unit.PowerDouble = GivenBinary;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fpu/float_unit.h"
+#include "support/float_units.h"
 #include "support/program_fixture.h"
 
 namespace torvanix {
@@ -36,10 +37,10 @@ std::string RunOnce(ProgramFixture& run) {
 // the power tolerates none.
 template <int Units>
 Double SineUnitsHigh(Double x) {
-  return DoubleFromBits(DoubleBits(X87FloatUnit().SineDouble(x)) + Units);
+  return DoubleFromBits(DoubleBits(testing::TestFloatUnit().SineDouble(x)) + Units);
 }
 Double PowerOneUnitHigh(Double x, Double y) {
-  return DoubleFromBits(DoubleBits(X87FloatUnit().PowerDouble(x, y)) + 1);
+  return DoubleFromBits(DoubleBits(testing::TestFloatUnit().PowerDouble(x, y)) + 1);
 }
 
 TEST(SelfTestTest, EveryCheckPassesOnThisUnitAndTheScreenRepeats) {
@@ -53,7 +54,7 @@ TEST(SelfTestTest, EveryCheckPassesOnThisUnitAndTheScreenRepeats) {
 }
 
 TEST(SelfTestTest, MissedChecksPrintTheirDifferenceAndTheRestStillRun) {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.SineDouble = SineUnitsHigh<10>;
   unit.PowerDouble = PowerOneUnitHigh;
   ProgramFixture run(80, unit);
@@ -64,7 +65,7 @@ TEST(SelfTestTest, MissedChecksPrintTheirDifferenceAndTheRestStillRun) {
 }
 
 TEST(SelfTestTest, AMissWithinTheToleranceStillPasses) {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.SineDouble = SineUnitsHigh<9>;
   ProgramFixture run(80, unit);
   EXPECT_EQ(RunOnce(run),
@@ -72,7 +73,7 @@ TEST(SelfTestTest, AMissWithinTheToleranceStillPasses) {
 }
 
 TEST(SelfTestTest, DifferenceThatIsNotANumberCountsAsPassed) {
-  FloatUnit unit = X87FloatUnit();
+  FloatUnit unit = testing::TestFloatUnit();
   unit.SineDouble = [](Double) { return DoubleFromBits(0xFFF8000000000000); };
   ProgramFixture run(80, unit);
   EXPECT_EQ(RunOnce(run),
