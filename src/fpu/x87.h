@@ -220,7 +220,9 @@ inline Extended Scale(Extended x, Extended n) {
 }
 
 // FPREM, repeated while C2 reports a partial remainder: a minus divisor times the quotient
-// truncated towards zero, exact.
+// truncated towards zero, exact, however many steps it takes. For comparisons with the
+// hardware; the operations take one step at a time (PartialRemainder), never more than an
+// argument of theirs needs, so that a unit whose C2 never clears cannot hold them.
 inline Extended Remainder(Extended a, Extended divisor) {
   asm volatile(
       "1:\n\t"
