@@ -1,5 +1,5 @@
-// The program's entry: with arguments a scriptable mode on standard output, without them
-// the real terminal, clock and unit, then start-up.
+// The program's entry: a scriptable mode on standard output when the arguments name one,
+// otherwise the real terminal and clock, then start-up; both on the unit --unit names.
 #include <poll.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 #include "control/command_line.h"
 #include "control/startup.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
 #include "platform/curses_terminal.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signal_guard.h"
@@ -52,13 +51,14 @@ int main(int argc, char** argv) {
   // without even its own name has no arguments either.
   const std::span<const char* const> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const torvanix::CommandLine commandLine = torvanix::ParseCommandLine(arguments);
+  const torvanix::FloatUnit& unit = torvanix::FloatUnitOf(commandLine.unit);
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
     torvanix::SignalGuard guard;
-    const torvanix::ModeMachine machine{torvanix::FloatUnitOf(torvanix::kDefaultUnit),
-                                        torvanix::InstructionTableOf(torvanix::kDefaultUnit), guard,
-                                        monotonicClock};
-    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr, machine));
+    // Only --compare writes to standard error as it goes: its progress line, on a terminal.
+    const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
+    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
+                                                     {unit, guard, monotonicClock, errIsTerminal}));
   }
   int width = 80;
   std::string error;
@@ -68,7 +68,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   static torvanix::SystemClock clock;
-  static torvanix::Program program(*terminal, clock, torvanix::FloatUnitOf(torvanix::kDefaultUnit),
-                                   width);
+  static torvanix::Program program(*terminal, clock, unit, width);
   torvanix::StartUp(program);
 }

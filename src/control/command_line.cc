@@ -1,15 +1,17 @@
 #include "control/command_line.h"
 
 #include <array>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "bench/bench_mode.h"
+#include "compare/compare_mode.h"
+#include "probes/instruction_compare.h"
 #include "selftest/check_mode.h"
 
 namespace torvanix {
@@ -17,19 +19,27 @@ namespace torvanix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvanix [--check [--instructions] [--verbose] [--json] | --bench [--json] "
-    "[--repeat N] | --help | --version]";
+    "usage: torvanix [--unit hardware|software] [--check [--instructions] [--verbose] [--json] "
+    "| --bench [--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
+    "--version]";
 
 constexpr const char* kHelp =
     "torvanix " TORVANIX_VERSION
     ": a test and benchmark of the x87 floating-point unit\n"
     "\n"
-    "  torvanix                               the interactive menus on this terminal\n"
+    "  torvanix [--unit U]                    the interactive menus on this terminal\n"
     "  torvanix --check [--verbose] [--json]  check the unit's results, one line per case\n"
-    "  torvanix --check --instructions        check the instructions alone, one line each\n"
+    "  torvanix --check --instructions        check the unit's instructions, one line each\n"
     "  torvanix --bench [--json] [--repeat N] time the 24 benchmark loops\n"
+    "  torvanix --compare N [--seed S]        the x87 against the software unit\n"
+    "  torvanix --compare N --instructions    the same for each instruction, at 80 bits\n"
     "  torvanix --help                        this text\n"
     "  torvanix --version                     the version\n"
+    "\n"
+    "--unit hardware computes on the machine's x87, the default where there is one; --unit\n"
+    "software on the software unit, in integer arithmetic alone with the same bits on every\n"
+    "machine, the only unit where there is no x87. --unit goes with the menus, --check and\n"
+    "--bench.\n"
     "\n"
     "--check runs the seven accuracy checks (passed within 1E-15 of their reference), then\n"
     "every edge case of the operations (passed when bit for bit equal). Each line holds the\n"
@@ -51,36 +61,97 @@ constexpr const char* kHelp =
     "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000000)\n"
     "runs every loop N times and reports the minimum and the median.\n"
     "\n"
-    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed, 2 the\n"
-    "arguments were not understood, 3 the output could not be written.\n";
+    "--compare N (1 to 1000000000), where there is an x87, runs N random operand sets of\n"
+    "each of the 24 operations through the x87 and the software unit and prints one line per\n"
+    "operation: the results identical, one unit in the last place apart and further apart,\n"
+    "and the share identical, with the first few cases further apart in full. --seed S (0 to\n"
+    "18446744073709551615, default 1) fixes the operands, so a seed gives the same report.\n"
+    "With --instructions it runs N random operand sets through each arithmetic instruction\n"
+    "and each elementary primitive instead, compared at 80 bits; the primitives may lie one\n"
+    "unit apart, every other instruction must give identical bits.\n"
+    "\n"
+    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed or results\n"
+    "lay further apart than allowed, 2 the arguments were not understood, 3 the output could\n"
+    "not be written.\n";
 
-enum class OptionKind { Mode, Flag, Count };
+enum class OptionKind { Mode, Flag, Value };
 
-// Returns the bit of mode in a set of modes.
+// One option of the command line; a modifier names the mode it belongs to.
+struct Option {
+  std::string_view text;
+  OptionKind kind;
+  RunMode mode;  // for a Mode, the mode it selects; for the others, the mode they modify
+  bool CommandLine::*flag = nullptr;
+  // An option followed by a value (joined by "=" or as the next argument), a Mode too:
+  // what the value is, and what reads it into the line, returning the error or "".
+  const char* valueName = nullptr;
+  std::string (*readValue)(CommandLine& line, std::string_view value) = nullptr;
+  unsigned alsoModifies = 0;  // a modifier's further modes, as ModeBit()s
+};
+
 constexpr unsigned ModeBit(RunMode mode) {
   return 1U << static_cast<unsigned>(mode);
 }
 
-// One option of the command line; a modifier names the modes it belongs to.
-struct Option {
-  std::string_view text;
-  OptionKind kind;
-  unsigned modes;  // for a Mode, the one mode it selects; for the others, the modes they modify
-  bool CommandLine::*flag = nullptr;
-};
+// Returns the count in text when it is all digits and from 1 to max, else 0.
+std::uint64_t ParseCount(std::string_view text, std::uint64_t max) {
+  std::uint64_t count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
+  return count <= max ? count : 0;
+}
 
-constexpr unsigned kCheck = ModeBit(RunMode::Check);
-constexpr unsigned kBench = ModeBit(RunMode::Bench);
+std::string ReadRepeat(CommandLine& line, std::string_view value) {
+  line.repeat = static_cast<int>(ParseCount(value, kMaxRepeat));
+  if (line.repeat != 0) return "";
+  return "--repeat needs a count from 1 to " + std::to_string(kMaxRepeat) + ", not '" +
+         std::string(value) + "'";
+}
+
+std::string ReadCompareCount(CommandLine& line, std::string_view value) {
+  line.compareCount = ParseCount(value, kMaxCompareCount);
+  if (line.compareCount != 0) return "";
+  return "--compare needs a count from 1 to " + std::to_string(kMaxCompareCount) + ", not '" +
+         std::string(value) + "'";
+}
+
+// Any 64-bit seed, 0 included: all digits, without a sign.
+std::string ReadSeed(CommandLine& line, std::string_view value) {
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), line.seed);
+  if (!value.empty() && error == std::errc() && end == value.data() + value.size()) return "";
+  return "--seed needs a number from 0 to 18446744073709551615, not '" + std::string(value) + "'";
+}
+
+std::string ReadUnit(CommandLine& line, std::string_view value) {
+  if (value == UnitName(UnitKind::Software)) {
+    line.unit = UnitKind::Software;
+    return "";
+  }
+  if (value != UnitName(UnitKind::Hardware)) {
+    return "--unit needs hardware or software, not '" + std::string(value) + "'";
+  }
+  if (!kHasHardwareUnit) {
+    return "--unit hardware needs an x87, and this build has none: software is the only unit";
+  }
+  line.unit = UnitKind::Hardware;
+  return "";
+}
 
 constexpr std::array kOptions = std::to_array<Option>({
-    {"--check", OptionKind::Mode, kCheck},
-    {"--bench", OptionKind::Mode, kBench},
-    {"--help", OptionKind::Mode, ModeBit(RunMode::Help)},
-    {"--version", OptionKind::Mode, ModeBit(RunMode::Version)},
-    {"--verbose", OptionKind::Flag, kCheck, &CommandLine::verbose},
-    {"--instructions", OptionKind::Flag, kCheck, &CommandLine::instructions},
-    {"--json", OptionKind::Flag, kCheck | kBench, &CommandLine::json},
-    {"--repeat", OptionKind::Count, kBench},
+    {"--check", OptionKind::Mode, RunMode::Check},
+    {"--bench", OptionKind::Mode, RunMode::Bench},
+    {"--compare", OptionKind::Mode, RunMode::Compare, nullptr, "a count", ReadCompareCount},
+    {"--help", OptionKind::Mode, RunMode::Help},
+    {"--version", OptionKind::Mode, RunMode::Version},
+    {"--verbose", OptionKind::Flag, RunMode::Check, &CommandLine::verbose},
+    {"--instructions", OptionKind::Flag, RunMode::Check, &CommandLine::instructions, nullptr,
+     nullptr, ModeBit(RunMode::Compare)},
+    {"--json", OptionKind::Flag, RunMode::Bench, &CommandLine::json, nullptr, nullptr,
+     ModeBit(RunMode::Check)},
+    {"--repeat", OptionKind::Value, RunMode::Bench, nullptr, "a count", ReadRepeat},
+    {"--seed", OptionKind::Value, RunMode::Compare, nullptr, "a number", ReadSeed},
+    {"--unit", OptionKind::Value, RunMode::Interactive, nullptr, "hardware or software", ReadUnit,
+     ModeBit(RunMode::Check) | ModeBit(RunMode::Bench)},
 });
 
 CommandLine UsageError(std::string error) {
@@ -90,14 +161,6 @@ CommandLine UsageError(std::string error) {
   return line;
 }
 
-// Returns the count in text when it is all digits and from 1 to kMaxRepeat, else 0.
-int ParseRepeatCount(std::string_view text) {
-  int count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
-  return count >= 1 && count <= kMaxRepeat ? count : 0;
-}
-
 // Returns the index of the option named text in kOptions, or kOptions.size().
 std::size_t FindOption(std::string_view text) {
   std::size_t index = 0;
@@ -105,53 +168,66 @@ std::size_t FindOption(std::string_view text) {
   return index;
 }
 
-// Returns the mode options of a set of modes, "--check or --bench".
-std::string ModeNames(unsigned modes) {
-  std::string names;
+// Returns how the errors name a mode: its option, or "the menus" for none.
+std::string ModeText(RunMode mode) {
   for (const Option& option : kOptions) {
-    if (option.kind == OptionKind::Mode && (option.modes & modes) != 0) {
-      names += (names.empty() ? "" : " or ") + std::string(option.text);
-    }
+    if (option.kind == OptionKind::Mode && option.mode == mode) return std::string(option.text);
   }
-  return names;
+  return "the menus";
+}
+
+// Returns the texts joined as "a, b and c" (or "or" for the last).
+std::string JoinTexts(const std::vector<std::string>& texts, const char* last) {
+  std::string joined;
+  for (std::size_t index = 0; index < texts.size(); ++index) {
+    if (index > 0) joined += index + 1 == texts.size() ? std::string(" ") + last + " " : ", ";
+    joined += texts[index];
+  }
+  return joined;
+}
+
+// Returns "only one of" the modes, as the error of a second mode says it.
+std::string OnlyOneModeText() {
+  std::vector<std::string> modes;
+  for (const Option& option : kOptions) {
+    if (option.kind == OptionKind::Mode) modes.emplace_back(option.text);
+  }
+  return "only one of " + JoinTexts(modes, "and");
 }
 
 // Checks that every modifier given goes with the chosen mode.
 CommandLine CheckModifiers(CommandLine line, const std::bitset<kOptions.size()>& seen) {
   for (std::size_t index = 0; index < kOptions.size(); ++index) {
     const Option& option = kOptions[index];
-    if (seen[index] && option.kind != OptionKind::Mode &&
-        (option.modes & ModeBit(line.mode)) == 0) {
-      return UsageError(std::string(option.text) + " goes only with " + ModeNames(option.modes));
+    if (!seen[index] || option.kind == OptionKind::Mode || option.mode == line.mode ||
+        (option.alsoModifies & ModeBit(line.mode)) != 0) {
+      continue;
     }
+    std::vector<std::string> owners{ModeText(option.mode)};
+    for (RunMode mode : {RunMode::Check, RunMode::Bench, RunMode::Compare}) {
+      if ((option.alsoModifies & ModeBit(mode)) != 0) owners.push_back(ModeText(mode));
+    }
+    return UsageError(std::string(option.text) + " goes only with " + JoinTexts(owners, "or"));
   }
   return line;
 }
 
-// Sets what one option stands for. A count comes after "=" or as the next argument, and
+// Sets what one option stands for. A value comes after "=" or as the next argument, and
 // then at moves past it. Returns the error, or "" when the option fits.
 std::string ApplyOption(CommandLine& line, const Option& option,
-                        std::optional<std::string_view> joinedCount,
+                        std::optional<std::string_view> joinedValue,
                         std::span<const char* const> arguments, std::size_t& at) {
   if (option.kind == OptionKind::Mode) {
-    if (line.mode != RunMode::Interactive) {
-      return "only one of --check, --bench, --help and --version";
-    }
-    line.mode = static_cast<RunMode>(std::countr_zero(option.modes));
+    if (line.mode != RunMode::Interactive) return OnlyOneModeText();
+    line.mode = option.mode;
   } else if (option.kind == OptionKind::Flag) {
     line.*option.flag = true;
-  } else {
-    if (!joinedCount && at + 1 == arguments.size()) {
-      return "--repeat needs a count";
-    }
-    const std::string_view count = joinedCount ? *joinedCount : arguments[++at];
-    line.repeat = ParseRepeatCount(count);
-    if (line.repeat == 0) {
-      return "--repeat needs a count from 1 to " + std::to_string(kMaxRepeat) + ", not '" +
-             std::string(count) + "'";
-    }
   }
-  return "";
+  if (option.readValue == nullptr) return "";
+  if (!joinedValue && at + 1 == arguments.size()) {
+    return std::string(option.text) + " needs " + option.valueName;
+  }
+  return option.readValue(line, joinedValue ? *joinedValue : arguments[++at]);
 }
 
 }  // namespace
@@ -160,23 +236,30 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
   std::bitset<kOptions.size()> seen;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
-    // Step 1: the option's name, and a count joined to it by "=".
+    // Step 1: the option's name, and a value joined to it by "=".
     const std::string_view argument = arguments[at];
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const std::size_t index = FindOption(name);
-    if (index == kOptions.size() || (equals != argument.npos && name != "--repeat")) {
+    if (index == kOptions.size() ||
+        (equals != argument.npos && kOptions[index].readValue == nullptr)) {
       return UsageError("unknown argument '" + std::string(argument) + "'");
     }
     if (seen[index]) return UsageError(std::string(name) + " given twice");
     seen[index] = true;
     // Step 2: what the option sets.
-    std::optional<std::string_view> joinedCount;
-    if (equals != argument.npos) joinedCount = argument.substr(equals + 1);
-    std::string error = ApplyOption(line, kOptions[index], joinedCount, arguments, at);
+    std::optional<std::string_view> joinedValue;
+    if (equals != argument.npos) joinedValue = argument.substr(equals + 1);
+    std::string error = ApplyOption(line, kOptions[index], joinedValue, arguments, at);
     if (!error.empty()) return UsageError(std::move(error));
   }
-  // Step 3: a modifier without its mode is an error too.
+  // Step 3: a modifier without its mode is an error too, and so is a comparison with no
+  // x87 to compare with.
+  if (line.mode == RunMode::Compare && !kHasHardwareUnit) {
+    return UsageError(
+        "--compare needs an x87 to compare the software unit with, and this "
+        "build has none");
+  }
   return CheckModifiers(line, seen);
 }
 
@@ -184,12 +267,25 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
                    const ModeMachine& machine) {
   switch (commandLine.mode) {
     case RunMode::Check:
-      return RunCheckMode(out, machine.unit, machine.instructions, machine.guard,
+      return RunCheckMode(out, machine.unit, InstructionTableOf(machine.unit.kind), machine.guard,
                           {.verbose = commandLine.verbose,
                            .json = commandLine.json,
                            .instructionsOnly = commandLine.instructions});
     case RunMode::Bench:
-      return RunBenchMode(out, machine.clock, {commandLine.json, commandLine.repeat});
+      return RunBenchMode(out, machine.clock,
+                          {commandLine.json, commandLine.repeat, machine.unit.kind});
+    case RunMode::Compare:
+      if constexpr (kHasHardwareUnit) {
+        if (commandLine.instructions) {
+          return RunInstructionCompareMode(out, InstructionTableOf(UnitKind::Hardware),
+                                           SoftInstructionTable(), machine.guard,
+                                           commandLine.compareCount, commandLine.seed);
+        }
+        return RunCompareMode(out, err, FloatUnitOf(UnitKind::Hardware), SoftwareFloatUnit(),
+                              machine.clock,
+                              {commandLine.compareCount, commandLine.seed, machine.errIsTerminal});
+      }
+      break;
     case RunMode::Help:
       out << kHelp;
       return 0;

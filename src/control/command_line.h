@@ -1,13 +1,13 @@
 // The scriptable modes: what the arguments ask for, and running it without the screen.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 
 #include "base/instruction_guard.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
 #include "screen/clocks.h"
 
 namespace torvanix {
@@ -16,6 +16,7 @@ enum class RunMode {
   Interactive,  // no arguments: the menus on the terminal
   Check,
   Bench,
+  Compare,  // both units on random operands; only where there is an x87
   Help,
   Version,
   Usage,  // the arguments were not understood; error says why
@@ -23,15 +24,20 @@ enum class RunMode {
 
 struct CommandLine {
   RunMode mode = RunMode::Interactive;
-  bool verbose = false;       // --check: the difference of each accuracy check too
-  bool json = false;          // --check, --bench: one JSON object per line
-  bool instructions = false;  // --check: the instruction probes alone
-  int repeat = 0;             // --bench: runs of every loop; 0 when --repeat is absent
+  bool verbose = false;            // --check: the difference of each accuracy check too
+  bool json = false;               // --check, --bench: one JSON object per line
+  bool instructions = false;       // --check, --compare: the instructions, not the operations
+  int repeat = 0;                  // --bench: runs of every loop; 0 when --repeat is absent
+  UnitKind unit = kDefaultUnit;    // the menus, --check and --bench: the unit they compute on
+  std::uint64_t compareCount = 0;  // --compare: operand sets per operation
+  std::uint64_t seed = 1;          // --compare: --seed, or 1
   std::string error;
 };
 
 // The largest count --repeat accepts; every loop keeps one timing per run.
 inline constexpr int kMaxRepeat = 1000000;
+// The largest count --compare accepts, hours of work already.
+inline constexpr std::uint64_t kMaxCompareCount = 1000000000;
 
 // Returns what the arguments (the program name left out) ask for; never fails, a line it
 // cannot use gives RunMode::Usage.
@@ -40,18 +46,21 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments);
 // The exit status of a scriptable mode whose output did not all reach standard output.
 inline constexpr int kWriteErrorStatus = 3;
 
-// The machine a scriptable mode runs on: the operations, the instructions under them, the
-// guard that keeps a trapping or hanging instruction from ending a check, and the clock.
+// What a scriptable mode runs with: the unit commandLine.unit names (for --check and
+// --bench, its instructions too), the guard that keeps an instruction that traps or hangs
+// from ending --check or --compare, the clock, and whether err is a terminal (where
+// --compare shows its progress).
 struct ModeMachine {
   const FloatUnit& unit;
-  const InstructionTable& instructions;
   InstructionGuard& guard;
   MonotonicClock& clock;
+  bool errIsTerminal = false;
 };
 
-// Runs a mode other than Interactive, writing its report to out and a usage line to err;
-// returns the exit status: 0 done or passed, 1 a check failed, 2 a usage error. Whether
-// the report reached its reader (kWriteErrorStatus) is for the caller to check.
+// Runs a mode other than Interactive on machine, writing its report to out and a usage
+// line, or --compare's progress, to err; returns the exit status: 0 done or passed, 1 a
+// check failed or a comparison found results further apart than allowed, 2 a usage error.
+// Whether the report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                    const ModeMachine& machine);
 

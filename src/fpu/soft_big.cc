@@ -6,7 +6,7 @@
 #include <bit>
 #include <cassert>
 
-#include "fpu/soft_wide.h"
+#include "base/wide_integer.h"
 
 namespace torvanix::soft {
 namespace {

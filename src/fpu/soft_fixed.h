@@ -11,7 +11,7 @@
 
 #include "base/ieee.h"
 #include "fpu/soft_round.h"
-#include "fpu/soft_wide.h"
+#include "base/wide_integer.h"
 
 namespace torvanix::soft {
 

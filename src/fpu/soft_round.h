@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "base/ieee.h"
-#include "fpu/soft_wide.h"
+#include "base/wide_integer.h"
 
 namespace torvanix::soft {
 

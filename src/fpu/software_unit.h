@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 #include "base/ieee.h"
 #include "base/types.h"
@@ -42,15 +43,15 @@ struct SoftwareUnit {
   static Value Multiply(Value a, Value b) { return soft::Multiply(a, b); }
   static Value Divide(Value a, Value b) { return soft::Divide(a, b); }
 
-  // The memory forms: the operand loaded exactly, then the step.
-  static Value Add(Value a, const Single& b) { return soft::Add(a, Load(b)); }
-  static Value Add(Value a, const Double& b) { return soft::Add(a, Load(b)); }
-  static Value Subtract(Value a, const Single& b) { return soft::Subtract(a, Load(b)); }
-  static Value Subtract(Value a, const Double& b) { return soft::Subtract(a, Load(b)); }
-  static Value Multiply(Value a, const Single& b) { return soft::Multiply(a, Load(b)); }
-  static Value Multiply(Value a, const Double& b) { return soft::Multiply(a, Load(b)); }
-  static Value Divide(Value a, const Single& b) { return soft::Divide(a, Load(b)); }
-  static Value Divide(Value a, const Double& b) { return soft::Divide(a, Load(b)); }
+  // The memory forms: the operand as the instruction reads it (MemoryOperand), then the step.
+  static Value Add(Value a, const Single& b) { return soft::Add(a, MemoryOperand(b)); }
+  static Value Add(Value a, const Double& b) { return soft::Add(a, MemoryOperand(b)); }
+  static Value Subtract(Value a, const Single& b) { return soft::Subtract(a, MemoryOperand(b)); }
+  static Value Subtract(Value a, const Double& b) { return soft::Subtract(a, MemoryOperand(b)); }
+  static Value Multiply(Value a, const Single& b) { return soft::Multiply(a, MemoryOperand(b)); }
+  static Value Multiply(Value a, const Double& b) { return soft::Multiply(a, MemoryOperand(b)); }
+  static Value Divide(Value a, const Single& b) { return soft::Divide(a, MemoryOperand(b)); }
+  static Value Divide(Value a, const Double& b) { return soft::Divide(a, MemoryOperand(b)); }
 
   static Value Square(Value x) { return soft::Multiply(x, x); }
   static Value SquareRoot(Value x) { return soft::SquareRoot(x); }
@@ -70,6 +71,23 @@ struct SoftwareUnit {
 
   static bool IsAbove(Value a, Value b) { return soft::Compare(a, b) == soft::Order::Above; }
   static bool IsEqual(Value a, Value b) { return soft::Compare(a, b) == soft::Order::Equal; }
+
+ private:
+  // The operand of FADD m32 and the like, exactly as an 80-bit value. Unlike FLD, these do
+  // not quiet a signalling NaN before they pick between two NaN operands by their raw
+  // significands, so a signalling NaN keeps its quiet bit clear here, and a quiet NaN beside
+  // it wins.
+  template <typename T>
+  static Value MemoryOperand(const T& x) {
+    constexpr bool kSingle = sizeof(T) == sizeof(Single);
+    using Format = std::conditional_t<kSingle, SingleFormat, DoubleFormat>;
+    Value value = Load(x);
+    typename Format::Bits bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const bool nan = (bits & ~Format::kSignBit) > Format::kPositiveInfinity;
+    if (nan && (bits & Format::kQuietBit) == 0) value.significand &= ~ExtendedFormat::kQuietBit;
+    return value;
+  }
 };
 
 static_assert(ExtendedUnit<SoftwareUnit>);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "base/ieee.h"
+#include "base/wide_integer.h"
 #include "numtext/decimal_text.h"
 #include "numtext/number_text.h"
 #include "numtext/power_of_ten_table.h"
@@ -10,8 +11,6 @@
 namespace torvanix {
 
 namespace {
-
-__extension__ typedef unsigned __int128 Product112;
 
 using Format = DoubleFormat;
 constexpr int kWidening = 55 - Format::kFractionBits;  // from the 53 bits to the scale's 56
@@ -51,8 +50,8 @@ String NumberText(Double value) {
   const int k = SmallestPowerOfTenAtLeast(56 - magnitude.binaryExponent);
   const PowerOfTen& power = PowerOfTenEntry(k);
   // Step 2: the exact 112-bit product, its top 64 bits, rounded once in binary.
-  const Product112 product = Product112{magnitude.significand} * power.significand;
-  const auto top = static_cast<std::uint64_t>(product >> 48);
+  const UInt128 product = UInt128::MultiplyFull(magnitude.significand, power.significand);
+  const std::uint64_t top = (product >> 48).Low();
   const int shift = 62 - magnitude.binaryExponent - power.binaryExponent;
   assert(shift >= 3 && shift <= 6);  // 2^(56 - e) <= 10^k < 2^(56 - e + 4)
   const std::uint64_t scaled = ShiftRightRoundingToEven(top, shift);

@@ -1,6 +1,7 @@
 #include "probes/instruction_compare.h"
 
 #include <algorithm>
+#include <string>
 
 #include "numtext/report_text.h"
 #include "probes/compare_operands.h"
@@ -23,7 +24,7 @@ constexpr Instruction kCompared[] = {
 
 // Operand sets per guarded run: few enough that a healthy unit never keeps the watchdog
 // waiting, many enough that arming it costs nothing beside them.
-constexpr int kBatch = 1024;
+constexpr std::uint64_t kBatch = 1024;
 
 // One instruction's comparison as the guarded body runs it.
 struct ComparisonRun {
@@ -31,8 +32,8 @@ struct ComparisonRun {
   const InstructionTable* reference;
   OperandSource* source;
   ComparisonTally* tally;
-  volatile int done;  // operand sets finished; read after a stopped run
-  int batchEnd;
+  volatile std::uint64_t done;  // operand sets finished; read after a stopped run
+  std::uint64_t batchEnd;
   ExtendedBits a;  // the set in hand
   ExtendedBits b;
 };
@@ -69,8 +70,8 @@ void CompareBatch(void* context) {
 }
 
 ComparisonTally CompareOne(Instruction instruction, const InstructionTable& tested,
-                           const InstructionTable& reference, int count, std::uint64_t seed,
-                           InstructionGuard& guard) {
+                           const InstructionTable& reference, std::uint64_t count,
+                           std::uint64_t seed, InstructionGuard& guard) {
   ComparisonTally tally;
   tally.instruction = instruction;
   OperandSource source(seed);
@@ -91,41 +92,49 @@ ComparisonTally CompareOne(Instruction instruction, const InstructionTable& test
   return tally;
 }
 
-std::string OperandsText(Instruction instruction, const ComparedCase& comparedCase) {
-  const InstructionShape& shape = ShapeOf(instruction);
-  std::string text = OperandText(shape.operandForm, comparedCase.a);
-  if (shape.operandCount > 1) text += "  " + OperandText(shape.operandForm, comparedCase.b);
-  return text;
+constexpr std::size_t kMnemonicWidth = 11;  // "instruction"
+constexpr std::size_t kCountWidth = 10;
+
+// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
+// the text is the same everywhere: "99.9987".
+std::string ShareText(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
+  std::string decimals = std::to_string(perMillion % 10'000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  return std::to_string(perMillion / 10'000) + "." + decimals;
 }
 
-void WriteTallyLine(std::ostream& out, const ComparisonTally& tally, std::size_t width) {
-  const InstructionShape& shape = ShapeOf(tally.instruction);
-  const std::int64_t total = tally.identical + tally.oneUnit + tally.further + tally.stopped;
-  out << PadRight(shape.mnemonic, width) << "  " << total << " operand sets: " << tally.identical
-      << " identical, " << tally.oneUnit << " one unit apart, " << tally.further
-      << " further apart";
-  if (tally.stopped > 0) out << ", " << tally.stopped << " stopped";
-  out << (WithinAllowance(tally) ? "" : "  FAIL") << '\n';
+void WriteHeader(std::ostream& out) {
+  out << PadRight("instruction", kMnemonicWidth);
+  for (const char* column : {"identical", "one unit", "further", "stopped"}) {
+    out << "  " << PadLeft(column, kCountWidth);
+  }
+  out << "  identical\n";
 }
 
+void WriteTallyLine(std::ostream& out, const ComparisonTally& tally) {
+  const std::uint64_t total = tally.identical + tally.oneUnit + tally.further + tally.stopped;
+  out << PadRight(ShapeOf(tally.instruction).mnemonic, kMnemonicWidth);
+  for (const std::uint64_t count : {tally.identical, tally.oneUnit, tally.further, tally.stopped}) {
+    out << "  " << PadLeft(std::to_string(count), kCountWidth);
+  }
+  out << "  " << PadLeft(ShareText(tally.identical, total), 8) << " %"
+      << (WithinAllowance(tally) ? "" : "  FAIL") << '\n';
+}
+
+// Writes one case beyond the allowance: its operands, then both results or why there is none.
 void WriteExample(std::ostream& out, const ComparisonTally& tally, const ComparedCase& example,
                   const InstructionTable& tested, const InstructionTable& reference) {
-  const ResultForm form = ShapeOf(tally.instruction).resultForm;
-  out << "  " << ShapeOf(tally.instruction).mnemonic << "  "
-      << OperandsText(tally.instruction, example) << "  " << tested.name << " ";
+  const InstructionShape& shape = ShapeOf(tally.instruction);
+  out << "    a " << OperandText(shape.operandForm, example.a) << "  b "
+      << (shape.operandCount > 1 ? OperandText(shape.operandForm, example.b) : "-") << "  "
+      << tested.name << " ";
   if (example.end != GuardedEnd::Finished) {
     out << GuardedEndText(example.end) << '\n';
     return;
   }
-  out << ProbeResultText(form, example.tested) << "  " << reference.name << " "
-      << ProbeResultText(form, example.reference) << '\n';
-}
-
-void WriteJson(std::ostream& out, const ComparisonTally& tally) {
-  out << "{\"instruction\":" << JsonString(ShapeOf(tally.instruction).mnemonic)
-      << ",\"identical\":" << tally.identical << ",\"one_unit\":" << tally.oneUnit
-      << ",\"further\":" << tally.further << ",\"stopped\":" << tally.stopped
-      << ",\"within_allowance\":" << (WithinAllowance(tally) ? "true" : "false") << "}\n";
+  out << ProbeResultText(shape.resultForm, example.tested) << "  " << reference.name << " "
+      << ProbeResultText(shape.resultForm, example.reference) << '\n';
 }
 
 }  // namespace
@@ -136,8 +145,9 @@ bool WithinAllowance(const ComparisonTally& tally) {
 }
 
 std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
-                                                 const InstructionTable& reference, int count,
-                                                 std::uint64_t seed, InstructionGuard& guard) {
+                                                 const InstructionTable& reference,
+                                                 std::uint64_t count, std::uint64_t seed,
+                                                 InstructionGuard& guard) {
   std::vector<ComparisonTally> tallies;
   std::uint64_t instructionSeed = seed;
   for (const Instruction instruction : kCompared) {
@@ -149,25 +159,28 @@ std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
 }
 
 void WriteComparison(std::ostream& out, const std::vector<ComparisonTally>& tallies,
-                     const InstructionTable& tested, const InstructionTable& reference, bool json) {
-  const auto within = std::count_if(tallies.begin(), tallies.end(), WithinAllowance);
-  if (json) {
-    for (const ComparisonTally& tally : tallies) WriteJson(out, tally);
-    out << "{\"instructions\":" << tallies.size() << ",\"within_allowance\":" << within << "}\n";
-    return;
-  }
-  std::size_t width = 0;
+                     const InstructionTable& tested, const InstructionTable& reference) {
+  WriteHeader(out);
   for (const ComparisonTally& tally : tallies) {
-    width = std::max(width, std::string(ShapeOf(tally.instruction).mnemonic).size());
-  }
-  for (const ComparisonTally& tally : tallies) {
-    WriteTallyLine(out, tally, width);
+    WriteTallyLine(out, tally);
     for (const ComparedCase& example : tally.examples) {
       WriteExample(out, tally, example, tested, reference);
     }
   }
+  const auto within = std::count_if(tallies.begin(), tallies.end(), WithinAllowance);
   out << tested.name << " against " << reference.name << ": " << within << " of " << tallies.size()
       << " instructions within what real units give\n";
+}
+
+int RunInstructionCompareMode(std::ostream& out, const InstructionTable& tested,
+                              const InstructionTable& reference, InstructionGuard& guard,
+                              std::uint64_t count, std::uint64_t seed) {
+  const std::vector<ComparisonTally> tallies =
+      CompareInstructions(tested, reference, count, seed, guard);
+  out << "the " << tested.name << " against the " << reference.name << " unit, instruction by "
+      << "instruction: " << count << " random operand sets each, seed " << seed << '\n';
+  WriteComparison(out, tallies, tested, reference);
+  return std::all_of(tallies.begin(), tallies.end(), WithinAllowance) ? 0 : 1;
 }
 
 }  // namespace torvanix

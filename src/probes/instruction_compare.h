@@ -42,11 +42,21 @@ bool WithinAllowance(const ComparisonTally& tally);
 // Runs count random operand sets (from seed; the same seed gives the same operands) through
 // every compared instruction of tested and of reference, tested under guard.
 std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
-                                                 const InstructionTable& reference, int count,
-                                                 std::uint64_t seed, InstructionGuard& guard);
+                                                 const InstructionTable& reference,
+                                                 std::uint64_t count, std::uint64_t seed,
+                                                 InstructionGuard& guard);
 
-// Writes one line per tally, then its examples, then a last line; as JSON lines with json.
+// Writes a line of column names, one line per tally (identical, one unit apart, further
+// apart, stopped, the share identical, and FAIL beyond the allowance) with its examples
+// below it, and a last line counting the instructions within the allowance.
 void WriteComparison(std::ostream& out, const std::vector<ComparisonTally>& tallies,
-                     const InstructionTable& tested, const InstructionTable& reference, bool json);
+                     const InstructionTable& tested, const InstructionTable& reference);
+
+// --compare N --instructions: compares count operand sets from seed through every compared
+// instruction of tested and reference and writes the report with a first line naming the
+// run. Returns 0 when every instruction stays within what real units give, 1 otherwise.
+int RunInstructionCompareMode(std::ostream& out, const InstructionTable& tested,
+                              const InstructionTable& reference, InstructionGuard& guard,
+                              std::uint64_t count, std::uint64_t seed);
 
 }  // namespace torvanix

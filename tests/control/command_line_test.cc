@@ -24,6 +24,7 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     bool verbose;
     bool json;
     int repeat;
+    UnitKind unit = kDefaultUnit;
     bool instructions = false;
   };
   const Case cases[] = {
@@ -31,12 +32,20 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
       {{"--check"}, RunMode::Check, false, false, 0},
       {{"--verbose", "--check"}, RunMode::Check, true, false, 0},
       {{"--check", "--json"}, RunMode::Check, false, true, 0},
-      {{"--instructions", "--check", "--json"}, RunMode::Check, false, true, 0, true},
+      {{"--instructions", "--check", "--json"}, RunMode::Check, false, true, 0, kDefaultUnit, true},
       {{"--bench"}, RunMode::Bench, false, false, 0},
       {{"--bench", "--json", "--repeat", "5"}, RunMode::Bench, false, true, 5},
       {{"--repeat=1000000", "--bench"}, RunMode::Bench, false, false, 1000000},
       {{"--help"}, RunMode::Help, false, false, 0},
       {{"--version"}, RunMode::Version, false, false, 0},
+      {{"--unit", "software"}, RunMode::Interactive, false, false, 0, UnitKind::Software},
+      {{"--check", "--unit=software"}, RunMode::Check, false, false, 0, UnitKind::Software},
+      {{"--unit", "software", "--bench", "--json"},
+       RunMode::Bench,
+       false,
+       true,
+       0,
+       UnitKind::Software},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
@@ -45,7 +54,32 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     EXPECT_EQ(line.verbose, c.verbose);
     EXPECT_EQ(line.json, c.json);
     EXPECT_EQ(line.repeat, c.repeat);
+    EXPECT_EQ(line.unit, c.unit);
     EXPECT_EQ(line.instructions, c.instructions);
+  }
+}
+
+// The hardware unit and the comparison need an x87; where the build has one, both parse.
+TEST(CommandLineTest, TheHardwareUnitAndTheComparisonWhereThereIsAnX87) {
+  const CommandLine hardware = Parse({"--check", "--unit", "hardware"});
+  const CommandLine compare = Parse({"--seed=18446744073709551615", "--compare", "1000000000"});
+  const CommandLine noSeed = Parse({"--compare=7"});
+  const CommandLine instructions = Parse({"--instructions", "--compare", "9"});
+  if constexpr (kHasHardwareUnit) {
+    EXPECT_EQ(hardware.mode, RunMode::Check);
+    EXPECT_EQ(hardware.unit, UnitKind::Hardware);
+    EXPECT_EQ(compare.mode, RunMode::Compare) << compare.error;
+    EXPECT_EQ(compare.compareCount, 1000000000U);
+    EXPECT_EQ(compare.seed, 18446744073709551615U);
+    EXPECT_EQ(noSeed.compareCount, 7U);
+    EXPECT_EQ(noSeed.seed, 1U);
+    EXPECT_EQ(instructions.mode, RunMode::Compare);
+    EXPECT_TRUE(instructions.instructions);
+  } else {
+    EXPECT_EQ(hardware.error,
+              "--unit hardware needs an x87, and this build has none: software is the only unit");
+    EXPECT_EQ(compare.error,
+              "--compare needs an x87 to compare the software unit with, and this build has none");
   }
 }
 
@@ -60,14 +94,14 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"-check"}, "unknown argument '-check'"},
       {{"--check=yes"}, "unknown argument '--check=yes'"},
       {{"--check", "extra"}, "unknown argument 'extra'"},
-      {{"--check", "--bench"}, "only one of --check, --bench, --help and --version"},
-      {{"--help", "--version"}, "only one of --check, --bench, --help and --version"},
+      {{"--check", "--bench"}, "only one of --check, --bench, --compare, --help and --version"},
+      {{"--help", "--version"}, "only one of --check, --bench, --compare, --help and --version"},
       {{"--check", "--check"}, "--check given twice"},
       {{"--bench", "--repeat", "2", "--repeat=3"}, "--repeat given twice"},
       {{"--verbose"}, "--verbose goes only with --check"},
       {{"--bench", "--verbose"}, "--verbose goes only with --check"},
-      {{"--json"}, "--json goes only with --check or --bench"},
-      {{"--bench", "--instructions"}, "--instructions goes only with --check"},
+      {{"--json"}, "--json goes only with --bench or --check"},
+      {{"--bench", "--instructions"}, "--instructions goes only with --check or --compare"},
       {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
       {{"--bench", "--repeat"}, "--repeat needs a count"},
       {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000000, not '0'"},
@@ -80,6 +114,24 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
        "--repeat needs a count from 1 to 1000000, not '99999999999'"},
       {{"--bench", "--repeat="}, "--repeat needs a count from 1 to 1000000, not ''"},
       {{"--bench", "--repeat", "--json"}, "--repeat needs a count from 1 to 1000000, not '--json'"},
+      {{"--unit"}, "--unit needs hardware or software"},
+      {{"--unit", "x87"}, "--unit needs hardware or software, not 'x87'"},
+      {{"--unit=Software"}, "--unit needs hardware or software, not 'Software'"},
+      {{"--unit", "software", "--unit", "software"}, "--unit given twice"},
+      {{"--help", "--unit", "software"}, "--unit goes only with the menus, --check or --bench"},
+      {{"--compare"}, "--compare needs a count"},
+      {{"--compare", "0"}, "--compare needs a count from 1 to 1000000000, not '0'"},
+      {{"--compare", "1000000001"},
+       "--compare needs a count from 1 to 1000000000, not '1000000001'"},
+      {{"--check", "--compare", "5"},
+       "only one of --check, --bench, --compare, --help and --version"},
+      {{"--seed", "5"}, "--seed goes only with --compare"},
+      {{"--check", "--seed=5"}, "--seed goes only with --compare"},
+      {{"--seed"}, "--seed needs a number"},
+      {{"--seed", "-1"}, "--seed needs a number from 0 to 18446744073709551615, not '-1'"},
+      {{"--seed", "18446744073709551616"},
+       "--seed needs a number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{"--verbose=1", "--check"}, "unknown argument '--verbose=1'"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
@@ -103,9 +155,8 @@ Outcome RunArguments(const std::vector<const char*>& arguments) {
   std::ostringstream out, err;
   NoClock clock;
   UnguardedRun guard;
-  const FloatUnit& unit = testing::TestFloatUnit();
-  const int status = RunCommandLine(Parse(arguments), out, err,
-                                    {unit, InstructionTableOf(unit.kind), guard, clock});
+  const int status =
+      RunCommandLine(Parse(arguments), out, err, {testing::TestFloatUnit(), guard, clock});
   return {status, out.str(), err.str()};
 }
 
@@ -114,7 +165,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.err.empty());
   for (const char* option :
-       {"--check", "--instructions", "--verbose", "--bench", "--json", "--repeat N"}) {
+       {"--check", "--instructions", "--verbose", "--bench", "--json", "--repeat N", "--unit",
+        "hardware", "software", "--compare N", "--seed S"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Outcome version = RunArguments({"--version"});
@@ -130,8 +182,9 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_TRUE(outcome.out.empty());
   EXPECT_EQ(outcome.err,
             "torvanix: --repeat needs a count from 1 to 1000000, not '0'; usage: torvanix "
-            "[--check [--instructions] [--verbose] [--json] | --bench [--json] [--repeat N] | "
-            "--help | --version]\n");
+            "[--unit hardware|software] [--check [--instructions] [--verbose] [--json] | --bench "
+            "[--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
+            "--version]\n");
 }
 
 }  // namespace

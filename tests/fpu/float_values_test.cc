@@ -1,6 +1,7 @@
 // The comparison and the two steps of numeric entry, on every unit.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "fpu/float_unit.h"
@@ -75,6 +76,30 @@ TEST(FloatValuesTest, ScaleByPowerOfTenIsOneExtendedStep) {
       EXPECT_EQ(DoubleBits(unit->ScaleByPowerOfTen(c.value, c.exponent)), c.expected)
           << UnitName(unit->kind) << ": " << c.value << " e" << c.exponent;
     }
+  }
+}
+
+// Returns the value of a pattern made at run time: the compiler quiets a signalling NaN it
+// folds from a constant.
+template <typename T, typename Bits>
+T FromRunTimeBits(Bits bits) {
+  const volatile Bits opaque = bits;
+  return std::bit_cast<T>(static_cast<Bits>(opaque));
+}
+
+// The second operand of the arithmetic comes from memory: a signalling NaN there is picked
+// by its raw significand, quiet bit clear, so the quiet NaN beside it wins; alone it comes
+// back quieted.
+TEST(FloatValuesTest, ASignallingNaNOperandLosesToAQuietOne) {
+  const Single quiet = SingleFromBits(0xFFC00000);                             // the default NaN
+  const auto signalling = FromRunTimeBits<Single, std::uint32_t>(0xFFBC288C);  // larger, quieted
+  const auto signallingDouble = FromRunTimeBits<Double, std::uint64_t>(0x7FF4000000000001);
+  for (const FloatUnit* unit : testing::AllFloatUnits()) {
+    SCOPED_TRACE(UnitName(unit->kind));
+    EXPECT_EQ(SingleBits(unit->DivideSingle(quiet, signalling)), 0xFFC00000U);
+    EXPECT_EQ(SingleBits(unit->AddSingle(quiet, signalling)), 0xFFC00000U);
+    EXPECT_EQ(SingleBits(unit->AddSingle(SingleFromBits(0x3F800000), signalling)), 0xFFFC288CU);
+    EXPECT_EQ(DoubleBits(unit->MultiplyDouble(2, signallingDouble)), 0x7FFC000000000001U);
   }
 }
 

@@ -30,7 +30,7 @@ class Mpfr {
 };
 
 // Sets out to significand x 2^scale exactly (out needs 128 bits of precision).
-inline void SetScaled(mpfr_ptr out, soft::UInt128 significand, long scale) {
+inline void SetScaled(mpfr_ptr out, UInt128 significand, long scale) {
   mpfr_set_ui_2exp(out, 0, 0, MPFR_RNDN);
   Mpfr high(64);
   mpfr_set_uj_2exp(high.get(), significand.High(), 64 + scale, MPFR_RNDN);
@@ -74,7 +74,7 @@ inline ExtendedBits RoundToExtendedReference(mpfr_srcptr exact) {
   mpz_export(&value, nullptr, -1, sizeof value, 0, 0, integer);
   mpz_clear(integer);
   soft::Unpacked unpacked{negative, static_cast<int>(scale + bits - 1),
-                          soft::UInt128(value) << (128 - bits), false};
+                          UInt128(value) << (128 - bits), false};
   return soft::RoundToExtended(unpacked);
 }
 

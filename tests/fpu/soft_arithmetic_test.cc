@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fpu/soft_extended.h"
-#include "fpu/soft_wide.h"
+#include "base/wide_integer.h"
 #include "soft_operands.h"
 #include "support/sample_count.h"
 

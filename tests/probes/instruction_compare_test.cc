@@ -21,7 +21,7 @@ TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(X87InstructionTable(), SoftInstructionTable(), count, 1, guard);
   std::ostringstream report;
-  WriteComparison(report, tallies, X87InstructionTable(), SoftInstructionTable(), false);
+  WriteComparison(report, tallies, X87InstructionTable(), SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
     EXPECT_TRUE(WithinAllowance(tally)) << report.str();
     EXPECT_EQ(tally.identical + tally.oneUnit, count);
@@ -36,7 +36,7 @@ TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
     const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
     std::ostringstream report;
     WriteComparison(report, CompareInstructions(faulty, SoftInstructionTable(), 500, seed, guard),
-                    faulty, SoftInstructionTable(), false);
+                    faulty, SoftInstructionTable());
     return report.str();
   };
   EXPECT_EQ(text(7), text(7));
@@ -49,7 +49,7 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(faulty, SoftInstructionTable(), 2000, 3, guard);
   std::ostringstream report;
-  WriteComparison(report, tallies, faulty, SoftInstructionTable(), false);
+  WriteComparison(report, tallies, faulty, SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
     const bool spoilt = tally.instruction == Instruction::Add;
     EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
@@ -57,8 +57,12 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
       EXPECT_EQ(tally.examples.size(), kComparedExamples);
     }
   }
-  EXPECT_NE(report.str().find("fadd  "), std::string::npos);
-  EXPECT_NE(report.str().find("FAIL"), std::string::npos);
+  const std::string text = report.str();
+  const std::size_t fadd = text.find("\nfadd ");
+  ASSERT_NE(fadd, std::string::npos) << text;
+  const std::string faddLine = text.substr(fadd + 1, text.find('\n', fadd + 1) - fadd - 1);
+  EXPECT_TRUE(faddLine.ends_with("  FAIL")) << faddLine;
+  EXPECT_EQ(text.find("FAIL"), fadd + faddLine.size() - 3) << "only the addition fails";
   EXPECT_TRUE(
       report.str().ends_with("x87 against software: 13 of 14 instructions within what "
                              "real units give\n"))

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "fpu/soft_wide.h"
+#include "base/wide_integer.h"
 
-namespace torvanix::soft {
+namespace torvanix {
 namespace {
 
 // The product of two 64-bit numbers from their 32-bit halves, as four 64-bit words' sum.
@@ -47,4 +47,4 @@ TEST(UInt128Test, HighProductOfAllOnesAndLeadingZeros) {
 }
 
 }  // namespace
-}  // namespace torvanix::soft
+}  // namespace torvanix

@@ -1,7 +1,7 @@
-// A 128-bit unsigned integer for the software unit's significands and fixed-point sums.
-// Where the compiler has a native 128-bit type (x86-64, aarch64) every operation is that
-// type's; elsewhere (i386) the same operations run on two 64-bit halves, so the software
-// unit gives the same bits on every target.
+// A 128-bit unsigned integer for exact products: number text's scaled significands, the
+// software unit's significands and fixed-point sums. Where the compiler has a native 128-bit
+// type (x86-64, aarch64) every operation is that type's; elsewhere (i386) the same operations
+// run on two 64-bit halves, so every target gives the same bits.
 #pragma once
 
 #include <bit>
@@ -9,7 +9,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace torvanix::soft {
+namespace torvanix {
 
 class UInt128 {
  public:
@@ -201,4 +201,4 @@ constexpr UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
   return highHigh + UInt128(lowHigh.High()) + UInt128(highLow.High()) + UInt128(middle.High());
 }
 
-}  // namespace torvanix::soft
+}  // namespace torvanix

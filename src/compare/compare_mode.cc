@@ -1,0 +1,123 @@
+#include "compare/compare_mode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "compare/unit_comparison.h"
+#include "numtext/report_text.h"
+
+namespace torvanix {
+
+namespace {
+
+constexpr std::size_t kOperationWidth = 14;  // "multiplication"
+constexpr std::size_t kCountWidth = 10;
+// Operand sets between two looks at the clock for the progress line.
+constexpr std::uint64_t kChunk = 1 << 14;
+constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;  // no progress line in the first second
+constexpr std::int64_t kRefreshNanoseconds = 200'000'000;  // then at most five a second
+
+constexpr FloatOperation kOperations[] = {
+    FloatOperation::Add,         FloatOperation::Subtract,   FloatOperation::Multiply,
+    FloatOperation::Divide,      FloatOperation::SquareRoot, FloatOperation::Sine,
+    FloatOperation::Cosine,      FloatOperation::Tangent,    FloatOperation::Arctangent,
+    FloatOperation::Exponential, FloatOperation::NaturalLog, FloatOperation::Power,
+};
+
+// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
+// the text is the same everywhere: "99.9987".
+std::string ShareText(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
+  std::string decimals = std::to_string(perMillion % 10'000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  return std::to_string(perMillion / 10'000) + "." + decimals;
+}
+
+// The progress line on standard error: shown once the run has taken a second, rewritten in
+// place, wiped at the end.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, MonotonicClock& clock, bool enabled)
+      : err_(err), clock_(clock), enabled_(enabled), start_(clock.ReadNanoseconds()) {}
+
+  void Show(int operationNumber, const OperationTally& tally, std::uint64_t done,
+            std::uint64_t count) {
+    if (!enabled_) return;
+    const std::int64_t now = clock_.ReadNanoseconds();
+    if (now - start_ < kQuietNanoseconds ||
+        (shownAt_ != 0 && now - shownAt_ < kRefreshNanoseconds)) {
+      return;
+    }
+    shownAt_ = now;
+    std::string text = "comparing: " + std::to_string(operationNumber) + " of 24, " +
+                       OperationName(tally.operation) + " " + TypeName(tally.type) + ", " +
+                       std::to_string(done * 100 / count) + " %";
+    width_ = std::max(width_, text.size());
+    err_ << '\r' << PadRight(text, width_) << std::flush;
+  }
+
+  void Wipe() {
+    if (width_ == 0) return;
+    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    width_ = 0;
+  }
+
+ private:
+  std::ostream& err_;
+  MonotonicClock& clock_;
+  bool enabled_;
+  std::int64_t start_;
+  std::int64_t shownAt_ = 0;
+  std::size_t width_ = 0;
+};
+
+void WriteTally(std::ostream& out, const OperationTally& tally, std::uint64_t count) {
+  out << PadRight(OperationName(tally.operation), kOperationWidth) << "  " << TypeName(tally.type)
+      << "  " << PadLeft(std::to_string(tally.identical), kCountWidth) << "  "
+      << PadLeft(std::to_string(tally.oneUnit), kCountWidth) << "  "
+      << PadLeft(std::to_string(tally.further), kCountWidth) << "  "
+      << PadLeft(ShareText(tally.identical, count), 8) << " %\n";
+  const bool twoOperands = TakesTwoOperands(tally.operation);
+  for (const FarCase& far : tally.firstFurther) {
+    out << "    a " << PatternText(far.operands.a, tally.type) << "  b "
+        << (twoOperands ? PatternText(far.operands.b, tally.type) : "-") << "  hardware "
+        << PatternText(far.hardware, tally.type) << "  software "
+        << PatternText(far.software, tally.type) << '\n';
+  }
+}
+
+}  // namespace
+
+int RunCompareMode(std::ostream& out, std::ostream& err, const FloatUnit& hardware,
+                   const FloatUnit& software, MonotonicClock& clock,
+                   const CompareOptions& options) {
+  out << "the x87 against the software unit: " << options.count
+      << " random operand sets per operation, seed " << options.seed << '\n'
+      << PadRight("operation", kOperationWidth) << "  type    " << PadLeft("identical", kCountWidth)
+      << "  " << PadLeft("one unit", kCountWidth) << "  " << PadLeft("further", kCountWidth)
+      << "  identical\n";
+  ProgressLine progress(err, clock, options.showProgress);
+  std::uint64_t identical = 0, oneUnit = 0, further = 0;
+  int operationNumber = 0;
+  for (FloatOperation operation : kOperations) {
+    for (Precision type : {Precision::Single, Precision::Double}) {
+      ++operationNumber;
+      OperationComparison comparison(hardware, software, operation, type, options.seed);
+      for (std::uint64_t done = 0; done < options.count; done += kChunk) {
+        progress.Show(operationNumber, comparison.tally(), done, options.count);
+        comparison.Run(std::min(kChunk, options.count - done));
+      }
+      const OperationTally& tally = comparison.tally();
+      identical += tally.identical;
+      oneUnit += tally.oneUnit;
+      further += tally.further;
+      progress.Wipe();
+      WriteTally(out, tally, options.count);
+    }
+  }
+  out << identical + oneUnit + further << " results: " << identical << " identical, " << oneUnit
+      << " one unit apart, " << further << " further apart\n";
+  return further == 0 ? 0 : 1;
+}
+
+}  // namespace torvanix
