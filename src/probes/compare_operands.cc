@@ -1,5 +1,8 @@
 #include "probes/compare_operands.h"
 
+#include <cassert>
+#include <utility>
+
 namespace torvanix {
 
 namespace {
@@ -49,6 +52,29 @@ ExtendedBits DrawTangentArgument(OperandSource& source) {
     if (t.signExponent < kQuarterPi.signExponent || t.significand <= kQuarterPi.significand) {
       return t;
     }
+  }
+}
+
+// The primitives' operands, always in the ranges the operations use.
+void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, ExtendedBits& a,
+                           ExtendedBits& b) {
+  switch (instruction) {
+    case Instruction::TwoToXMinusOne:  // |f| from 0 to 1/2
+      a = source.Below(100) == 0 ? kHalf : source.Normal(-70, -2);
+      return;
+    case Instruction::YLog2X:  // ln x, and y log2 x of the power
+      a = source.Below(3) == 0 ? kLnTwo : source.DoubleValue();
+      b = source.Below(3) == 0 ? source.Normal(-64, -1) : source.DoubleValue();
+      b.signExponent &= ExtendedFormat::kExponentMask;  // x above 0
+      return;
+    case Instruction::PartialTangent:
+      a = DrawTangentArgument(source);
+      return;
+    default:  // FPATAN: a over 1 below 1, 1 over a above it
+      assert(instruction == Instruction::PartialArctangent);
+      a = source.Below(2) ? source.Normal(-70, -1) : kOne;
+      b = a == kOne ? source.Normal(0, 1023) : kOne;
+      return;
   }
 }
 
@@ -113,6 +139,7 @@ ExtendedBits OperandSource::Integer(int limit) {
 
 void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& a,
                   ExtendedBits& b) {
+  if (ShapeOf(instruction).primitive) return DrawPrimitiveOperands(instruction, source, a, b);
   const bool anyPattern = source.Below(2) == 0;
   switch (instruction) {
     case Instruction::Add:
@@ -124,10 +151,9 @@ void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& 
       a = anyPattern ? source.AnyPattern() : source.Normal(-16382, 16383);
       return;
     case Instruction::StoreSingle:
-      a = DrawStored(source, SingleFormat::kBias);
-      return;
     case Instruction::StoreDouble:
-      a = DrawStored(source, DoubleFormat::kBias);
+      a = DrawStored(source, instruction == Instruction::StoreSingle ? SingleFormat::kBias
+                                                                     : DoubleFormat::kBias);
       return;
     case Instruction::RoundToInteger:  // the t of 2 to the t, fractions at every place
       a = anyPattern ? source.AnyPattern() : source.Normal(-3, 66, true);
@@ -139,21 +165,6 @@ void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& 
     case Instruction::PartialRemainder:  // |x| by 2 x Pi64, partial steps included
       a = anyPattern ? source.AnyPattern() : source.Normal(-2, 1023);
       b = anyPattern ? source.AnyPattern() : kTwoPi;
-      return;
-    case Instruction::TwoToXMinusOne:  // |f| from 0 to 1/2
-      a = source.Below(100) == 0 ? kHalf : source.Normal(-70, -2);
-      return;
-    case Instruction::YLog2X:  // ln x, and y log2 x of the power
-      a = source.Below(3) == 0 ? kLnTwo : source.DoubleValue();
-      b = source.Below(3) == 0 ? source.Normal(-64, -1) : source.DoubleValue();
-      b.signExponent &= ExtendedFormat::kExponentMask;  // x above 0
-      return;
-    case Instruction::PartialTangent:
-      a = DrawTangentArgument(source);
-      return;
-    case Instruction::PartialArctangent:  // a over 1 below 1, 1 over a above it
-      a = source.Below(2) ? source.Normal(-70, -1) : kOne;
-      b = a == kOne ? source.Normal(0, 1023) : kOne;
       return;
     default:
       a = source.AnyPattern();
