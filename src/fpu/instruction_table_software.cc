@@ -14,8 +14,10 @@ namespace {
 // every exception masked (bits 0 to 5), and bit 6, which reads as 1.
 constexpr std::uint16_t kResetControlWord = 0x037F;
 
+// Nothing to reset: the software unit keeps no state.
 void Reset() {}
 
+// The entries below adapt the software unit's forms to the table's.
 std::uint16_t ResetControlWord() {
   return kResetControlWord;
 }

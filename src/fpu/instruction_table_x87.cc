@@ -19,6 +19,7 @@ ExtendedBits Bits(Extended x) {
   return bits;
 }
 
+// The entries below do what InstructionTable says of them, each from a reset unit.
 std::uint16_t ResetControlWord() {
   x87::Reset();
   return x87::StoreControlWord();

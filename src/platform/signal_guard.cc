@@ -27,6 +27,7 @@ extern "C" void EscapeFromGuardedCode(int signalNumber) {
   if (signalNumber != SIGALRM) std::signal(signalNumber, SIG_DFL);
 }
 
+// Returns how a run that signalNumber stopped ended.
 GuardedEnd EndOfSignal(int signalNumber) {
   if (signalNumber == SIGILL) return GuardedEnd::IllegalInstruction;
   if (signalNumber == SIGFPE) return GuardedEnd::ArithmeticTrap;

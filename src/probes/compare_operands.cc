@@ -14,6 +14,7 @@ constexpr ExtendedBits kTwoPi = {0xC90FDAA22168C235, 0x4001};      // 2 x Pi64
 constexpr ExtendedBits kQuarterPi = {0xC90FDAA22168C235, 0x3FFE};  // Pi64 / 4
 constexpr ExtendedBits kLnTwo = {0xB17217F7D1CF79AC, 0x3FFE};      // LnTwo64 = 1 / Log2e64
 
+// Returns the 80-bit value of significand with an unbiased exponent and a sign.
 ExtendedBits WithExponent(std::uint64_t significand, int exponent, bool negative) {
   const int biased = exponent + ExtendedFormat::kBias;
   return {significand, static_cast<std::uint16_t>((negative ? ExtendedFormat::kSignBit : 0) |

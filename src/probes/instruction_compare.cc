@@ -38,6 +38,8 @@ struct ComparisonRun {
   ExtendedBits b;
 };
 
+// Counts one operand set in tally, and keeps it among the examples when it lies beyond the
+// allowance and there is room.
 void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
   const ResultForm form = ShapeOf(tally.instruction).resultForm;
   const std::uint64_t apart = ResultsApart(form, comparedCase.tested, comparedCase.reference);
@@ -56,6 +58,7 @@ void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
   }
 }
 
+// Draws and compares the operand sets up to batchEnd: the body the guard runs.
 void CompareBatch(void* context) {
   ComparisonRun& run = *static_cast<ComparisonRun*>(context);
   const Instruction instruction = run.tally->instruction;
@@ -69,6 +72,7 @@ void CompareBatch(void* context) {
   }
 }
 
+// Returns the tally of count operand sets of one instruction, going past any that stop.
 ComparisonTally CompareOne(Instruction instruction, const InstructionTable& tested,
                            const InstructionTable& reference, std::uint64_t count,
                            std::uint64_t seed, InstructionGuard& guard) {
@@ -104,6 +108,7 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole) {
   return std::to_string(perMillion / 10'000) + "." + decimals;
 }
 
+// Writes the names of the columns.
 void WriteHeader(std::ostream& out) {
   out << PadRight("instruction", kMnemonicWidth);
   for (const char* column : {"identical", "one unit", "further", "stopped"}) {
@@ -112,6 +117,7 @@ void WriteHeader(std::ostream& out) {
   out << "  identical\n";
 }
 
+// Writes the counts of one instruction, the share identical and FAIL beyond the allowance.
 void WriteTallyLine(std::ostream& out, const ComparisonTally& tally) {
   const std::uint64_t total = tally.identical + tally.oneUnit + tally.further + tally.stopped;
   out << PadRight(ShapeOf(tally.instruction).mnemonic, kMnemonicWidth);

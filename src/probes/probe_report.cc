@@ -13,6 +13,7 @@ namespace {
 enum Column { kMnemonic, kFirst, kSecond, kResult, kExpected, kVerdict, kNote, kColumns };
 using ProbeColumns = std::array<std::string, kColumns>;
 
+// Returns the texts of an outcome's line; a stopped probe's result is its reason.
 ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   const InstructionProbe& probe = *outcome.probe;
   const InstructionShape& shape = ShapeOf(probe.instruction);

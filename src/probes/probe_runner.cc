@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "fpu/reduction_bounds.h"
 
@@ -11,14 +12,17 @@ namespace {
 
 using Executor = ProbeResult (*)(const InstructionTable& table, ExtendedBits a, ExtendedBits b);
 
-// A narrow pattern in the low bits of the result's significand.
+// Returns a narrow pattern as a result: in the low bits of the significand.
 ProbeResult Narrow(std::uint64_t bits) {
   return {{bits, 0}, {}, 0};
 }
+// Returns an 80-bit value as a result without flags.
 ProbeResult Value(ExtendedBits value) {
   return {value, {}, 0};
 }
 
+// Returns FPREM repeated while C2 stays set, at most kMostRemainderSteps times, with the C2
+// of the last step.
 ProbeResult RepeatedRemainder(const InstructionTable& table, ExtendedBits a, ExtendedBits b) {
   bool incomplete = true;
   for (int step = 0; step < kMostRemainderSteps && incomplete; ++step) {
@@ -27,6 +31,7 @@ ProbeResult RepeatedRemainder(const InstructionTable& table, ExtendedBits a, Ext
   return {a, {}, incomplete ? kFlagC2 : std::uint8_t{0}};
 }
 
+// Returns FCOMI's flags as a result.
 ProbeResult Flags(ComparisonFlags flags) {
   return {
       {},
@@ -97,6 +102,7 @@ struct ProbeRun {
   ProbeResult result;
 };
 
+// Runs the probe of a ProbeRun and keeps its result there: the body the guard runs.
 void ExecuteProbe(void* context) {
   ProbeRun& run = *static_cast<ProbeRun*>(context);
   run.result = ExecuteInstruction(*run.table, run.probe->instruction, run.probe->a, run.probe->b);

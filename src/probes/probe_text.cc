@@ -32,6 +32,7 @@ std::string HexText(std::uint64_t bits, int digits) {
   return text;
 }
 
+// Returns FCOMI's flags as the ordering they stand for, or as the flags set.
 std::string FlagsText(std::uint8_t flags) {
   switch (flags) {
     case 0:

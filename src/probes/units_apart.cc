@@ -36,6 +36,8 @@ std::optional<Place> NarrowPlace(std::uint64_t bits, int width) {
   return (bits & signBit) ? -static_cast<Place>(magnitude) : static_cast<Place>(magnitude);
 }
 
+// Returns how far apart two places are: 0 for the same pattern, kFarApart when either has
+// no place or both have one place with different patterns.
 std::uint64_t PlacesApart(bool same, std::optional<Place> a, std::optional<Place> b) {
   if (same) return 0;
   if (!a || !b || *a == *b) return kFarApart;

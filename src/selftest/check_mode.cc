@@ -36,6 +36,7 @@ struct CaseRun {
   SelfTestOutcome outcome;
 };
 
+// Computes the case of a CaseRun and keeps the result there: the body the guard runs.
 void ComputeCase(void* context) {
   CaseRun& run = *static_cast<CaseRun*>(context);
   if (run.check != nullptr) {

@@ -63,10 +63,10 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   const std::string faddLine = text.substr(fadd + 1, text.find('\n', fadd + 1) - fadd - 1);
   EXPECT_TRUE(faddLine.ends_with("  FAIL")) << faddLine;
   EXPECT_EQ(text.find("FAIL"), fadd + faddLine.size() - 3) << "only the addition fails";
-  EXPECT_TRUE(
-      report.str().ends_with("x87 against software: 13 of 14 instructions within what "
-                             "real units give\n"))
-      << report.str();
+  EXPECT_TRUE(text.ends_with(std::string(faulty.name) +
+                             " against software: 13 of 14 instructions within what real units "
+                             "give\n"))
+      << text;
 }
 
 ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
