@@ -80,10 +80,11 @@ std::uint64_t OperandDraws::Integer(std::int64_t value) const {
   const std::uint64_t magnitude =
       value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const int exponent = 63 - std::countl_zero(magnitude);
-  assert(exponent <= fractionBits_);
+  const int shift = exponent - fractionBits_;  // above 0: low bits that must be zero
+  assert(shift <= 0 || (magnitude & ((std::uint64_t{1} << shift) - 1)) == 0);
   const auto biased = static_cast<std::uint64_t>(exponent + bias_);
-  const std::uint64_t fraction =
-      (magnitude << (fractionBits_ - exponent)) & ((std::uint64_t{1} << fractionBits_) - 1);
+  const std::uint64_t aligned = shift > 0 ? magnitude >> shift : magnitude << -shift;
+  const std::uint64_t fraction = aligned & ((std::uint64_t{1} << fractionBits_) - 1);
   return (value < 0 ? signBit_ : 0) | (biased << fractionBits_) | fraction;
 }
 
