@@ -309,19 +309,3 @@ ROWS = [
     ("fcomi", [LEAST_DENORMAL, X(0)], "a denormal above 0"),
     ("fnstcw", [], "the control word after FNINIT"),
 ]
-
-# Where this machine's x87 gives a primitive's result one unit in the last place from the
-# correctly rounded one: (mnemonic, operand texts) -> the result it gives (FPTAN's y).
-X87_ONE_UNIT_OFF = {
-    ("fptan", ("3FE0:A7BA3A1CD9A453B1",)): "3FE0:A7BA3A1CD9A453B3",
-    ("fptan", ("3FE0:DE773875F3F64ABC",)): "3FE0:DE773875F3F64ABF",
-    ("fptan", ("3FF7:F58A0237D2E0DD00",)): "3FF7:F58B2F66AEE9CD37",
-    ("fpatan", ("3F37:B44287F46DEBC0EB", "3FFF:E0000000000000B1")): "3F36:CE02E4850FE8DBD7",
-    ("fpatan", ("3FFF:8000000000000000", "4362:C1391BA7BA800000")): "3C9B:A9961C321C6258B5",
-    ("fyl2x", ("3FFE:B17217F7D1CF79AC", "4000:C000000000000000")): "3FFF:8C9F53D5681854BC",
-    ("fyl2x", ("3FFF:A0FDFC52EB59D36C", "4000:C000000000000000")): "3FFF:FF2A9F2AAF132937",
-    ("fyl2x", ("3FFF:8059B4592A3E4D6F", "3FFE:FFFFFFFC00000000")): "BFE1:B92BA5B7F7B24EAB",
-    ("fyl2x", ("3D74:889444EE6D759000", "3FD7:AD5DCFC800000000")): "BD79:A8DB1C9C58EAC8A4",
-    ("f2xm1", ("3F37:C536046934C36FED",)): "3F37:88B23D91777942AD",
-    ("f2xm1", ("3FC2:8BF4718A7152A990",)): "3FC1:C204C4EB7383315A",
-}

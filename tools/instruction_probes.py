@@ -3,9 +3,8 @@
 
 Each row (tools/instruction_probe_rows.py) names an instruction, its operands (80-bit
 values written as exact rationals, or patterns) and what the probe is there for. The expected result is the model's: the correctly
-rounded result for every rounding instruction, the four primitives included. Where this
-machine's x87 gives a primitive's result one unit in the last place away, the row's pattern
-in X87_ONE_UNIT_OFF is accepted as well; the generator checks that it is one unit away.
+rounded result for every rounding instruction, the four primitives included (a primitive's
+result one unit in the last place away passes too, as real units differ there).
 Besides the written rows, the generator adds the operands that the edge cases of the
 operations (tools/float_cases.py) pass to the primitives and to the reduction's remainder.
 
@@ -19,10 +18,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import float_cases  # noqa: E402
-from instruction_probe_rows import H, ROWS, X87_ONE_UNIT_OFF  # noqa: E402
+from instruction_probe_rows import ROWS  # noqa: E402
 from x87model import arithmetic as unit  # noqa: E402
 from x87model import evaluate, instructions, primitives  # noqa: E402
-from x87model.extended import DOUBLE, EXTENDED, SINGLE, encode, neighbour  # noqa: E402
+from x87model.extended import DOUBLE, EXTENDED, SINGLE, encode  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLE_PATH = os.path.join(ROOT, "src", "probes", "probe_table.cc")
@@ -46,7 +45,6 @@ INSTRUCTIONS = {
     "fldz": ("LoadZero", []), "fcomi": ("Compare", [EXTENDED] * 2),
     "fnstcw": ("ResetControlWord", []),
 }
-PRIMITIVES = ("fptan", "fpatan", "fyl2x", "f2xm1")
 
 
 def pattern_text(bits, fmt):
@@ -110,14 +108,6 @@ def operand_key(mnemonic, operands):
     return (mnemonic, tuple(pattern_text(b, f) for b, f in zip(operands, formats)))
 
 
-def one_unit_away(expected, other):
-    """True when the 80-bit pattern other is the finite neighbour of expected."""
-    value = instructions.value_of(expected)
-    if value.kind != "finite" or value.is_zero():
-        return False
-    return any(encode(EXTENDED, neighbour(EXTENDED, value, units)) == other for units in (1, -1))
-
-
 def extended_literal(bits):
     return "{0x%016X, 0x%04X}" % (bits & (1 << 64) - 1, bits >> 64)
 
@@ -139,24 +129,17 @@ def all_rows():
     return rows
 
 
-def row_text(row, used):
+def row_text(row):
     """The C++ initializer of one row, in three lines."""
     mnemonic, operands, note = row
     enumerator, formats = INSTRUCTIONS[mnemonic]
     assert len(operands) == len(formats), row
     assert '"' not in note and "\\" not in note, note
     expected = expected_result(mnemonic, operands)
-    accepted = expected
-    key = operand_key(mnemonic, operands)
-    if key in X87_ONE_UNIT_OFF:
-        used.add(key)
-        other = H(X87_ONE_UNIT_OFF[key])
-        assert mnemonic in PRIMITIVES and one_unit_away(expected[0], other), (key, "not 1 unit")
-        accepted = (other,) + expected[1:]
     padded = list(operands) + [0] * (2 - len(operands))
-    return ("    {Instruction::%s, %s, %s,\n     %s,\n     %s,\n     \"%s\"},\n"
+    return ("    {Instruction::%s, %s, %s,\n     %s,\n     \"%s\"},\n"
             % (enumerator, extended_literal(padded[0]), extended_literal(padded[1]),
-               result_literal(*expected), result_literal(*accepted), note))
+               result_literal(*expected), note))
 
 
 HEADER = """\
@@ -191,10 +174,7 @@ std::span<const InstructionProbe> InstructionProbes() {
 
 
 def table_text():
-    used = set()
-    body = "".join(row_text(row, used) for row in all_rows())
-    stale = set(X87_ONE_UNIT_OFF) - used
-    assert not stale, ("X87_ONE_UNIT_OFF entries no row has", stale)
+    body = "".join(row_text(row) for row in all_rows())
     return HEADER + body + FOOTER
 
 

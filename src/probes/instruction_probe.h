@@ -80,14 +80,12 @@ struct ProbeResult {
   friend constexpr bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };
 
-// One probe. accepted is the result one unit away that a real unit gives, where that is
-// known to differ from the correctly rounded expected result; else it equals expected.
+// One probe: the instruction, its operands and the correctly rounded result it must give.
 struct InstructionProbe {
   Instruction instruction;
   ExtendedBits a;
   ExtendedBits b;
   ProbeResult expected;
-  ProbeResult accepted;
   const char* note;  // what the probe is there for
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fpu/reduction_bounds.h"
+#include "probes/units_apart.h"
 
 namespace torvanix {
 
@@ -117,7 +118,11 @@ ProbeResult ExecuteInstruction(const InstructionTable& table, Instruction instru
 
 Verdict JudgeProbe(const InstructionProbe& probe, const ProbeResult& result) {
   if (result == probe.expected) return Verdict::Exact;
-  if (result == probe.accepted) return Verdict::OneUnit;
+  // Real units differ in the last bit of the four primitives, and the operations need no more.
+  const InstructionShape& shape = ShapeOf(probe.instruction);
+  if (shape.primitive && ResultsApart(shape.resultForm, result, probe.expected) == 1) {
+    return Verdict::OneUnit;
+  }
   return Verdict::Failed;
 }
 

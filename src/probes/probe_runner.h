@@ -1,5 +1,5 @@
 // Running the probes: each instruction under the guard, its result judged against the
-// table's expected and accepted results.
+// table's expected results.
 #pragma once
 
 #include <span>
@@ -26,7 +26,7 @@ struct ProbeOutcome {
   Verdict verdict;
 };
 
-// Returns the verdict on result for probe: exact, the accepted pattern one unit away, or failed.
+// Returns the verdict on result for probe: exact, one unit away in a primitive, or failed.
 Verdict JudgeProbe(const InstructionProbe& probe, const ProbeResult& result);
 
 // Runs one probe on table under guard; a stopped instruction fails, and the unit is reset.

@@ -49,6 +49,26 @@ TEST(ProbeTableTest, TheSoftwareUnitGivesEveryExpectedResultExactly) {
   }
 }
 
+// A primitive passes with either neighbour of its correctly rounded result, whichever a
+// real unit gives; an instruction that rounds exactly passes with its own result only.
+TEST(ProbeRunnerTest, OnlyThePrimitivesPassOneUnitAwayAndOnlyOne) {
+  const ProbeResult expected{{0xC90FDAA22168C235, 0x3FFE}, {0x8000000000000000, 0x3FFF}, 0};
+  const InstructionProbe tangent{Instruction::PartialTangent, {}, {}, expected, "tangent"};
+  const InstructionProbe addition{Instruction::Add, {}, {}, expected, "addition"};
+  const auto Moved = [&](std::int64_t units) {
+    ProbeResult result = expected;
+    result.value.significand += static_cast<std::uint64_t>(units);
+    return result;
+  };
+  EXPECT_EQ(JudgeProbe(tangent, Moved(0)), Verdict::Exact);
+  EXPECT_EQ(JudgeProbe(tangent, Moved(1)), Verdict::OneUnit);
+  EXPECT_EQ(JudgeProbe(tangent, Moved(-1)), Verdict::OneUnit);
+  EXPECT_EQ(JudgeProbe(tangent, Moved(2)), Verdict::Failed);
+  EXPECT_EQ(JudgeProbe(addition, Moved(0)), Verdict::Exact);
+  EXPECT_EQ(JudgeProbe(addition, Moved(1)), Verdict::Failed);
+  EXPECT_EQ(JudgeProbe(addition, Moved(-1)), Verdict::Failed);
+}
+
 // FPREM that never gets anywhere and always reports a partial remainder.
 ExtendedBits RemainderThatNeverFinishes(ExtendedBits a, ExtendedBits, bool& incomplete) {
   incomplete = true;
