@@ -15,6 +15,7 @@
 #include "fpu/float_unit.h"
 #include "platform/curses_terminal.h"
 #include "platform/monotonic_clock.h"
+#include "platform/signal_guard.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -53,10 +54,11 @@ int main(int argc, char** argv) {
   const torvanix::FloatUnit& unit = torvanix::FloatUnitOf(commandLine.unit);
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
+    torvanix::SignalGuard guard;
     // Only --compare writes to standard error as it goes: its progress line, on a terminal.
     const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
-    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr, unit,
-                                                     monotonicClock, errIsTerminal));
+    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
+                                                     {unit, guard, monotonicClock, errIsTerminal}));
   }
   int width = 80;
   std::string error;

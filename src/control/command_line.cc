@@ -11,6 +11,7 @@
 
 #include "bench/bench_mode.h"
 #include "compare/compare_mode.h"
+#include "probes/instruction_compare.h"
 #include "selftest/check_mode.h"
 
 namespace torvanix {
@@ -18,17 +19,20 @@ namespace torvanix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvanix [--unit hardware|software] [--check [--verbose] | --bench [--json] "
-    "[--repeat N] | --compare N [--seed S] | --help | --version]";
+    "usage: torvanix [--unit hardware|software] [--check [--instructions] [--verbose] [--json] "
+    "| --bench [--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
+    "--version]";
 
 constexpr const char* kHelp =
     "torvanix " TORVANIX_VERSION
     ": a test and benchmark of the x87 floating-point unit\n"
     "\n"
     "  torvanix [--unit U]                    the interactive menus on this terminal\n"
-    "  torvanix --check [--verbose]           check the unit's results, one line per case\n"
+    "  torvanix --check [--verbose] [--json]  check the unit's results, one line per case\n"
+    "  torvanix --check --instructions        check the unit's instructions, one line each\n"
     "  torvanix --bench [--json] [--repeat N] time the 24 benchmark loops\n"
     "  torvanix --compare N [--seed S]        the x87 against the software unit\n"
+    "  torvanix --compare N --instructions    the same for each instruction, at 80 bits\n"
     "  torvanix --help                        this text\n"
     "  torvanix --version                     the version\n"
     "\n"
@@ -43,6 +47,15 @@ constexpr const char* kHelp =
     "bit patterns (- for no second operand), the result's number text and PASS or FAIL; a\n"
     "summary line ends the report. --verbose adds each accuracy check's absolute difference.\n"
     "\n"
+    "The instruction probes follow (alone with --instructions): each x87 instruction the\n"
+    "operations use, on fixed operands, its whole 80-bit result (sign and exponent, a colon,\n"
+    "the 64-bit significand) read back. Each line holds the mnemonic, the operands, the\n"
+    "result, the expected result, the verdict and what the probe is for. The verdict is\n"
+    "exact, 1 ulp (one unit in the last place off, as real units give the four elementary\n"
+    "primitives there; it passes) or FAIL; an instruction that traps or never finishes fails\n"
+    "with the reason for its result. One summary line per instruction follows, and the\n"
+    "last line counts cases and probes together. --json prints one JSON object per line.\n"
+    "\n"
     "--bench runs every loop on fixed operands, Single then Double, and prints the\n"
     "operation, precision, repetitions, the result's number text and the nanoseconds per\n"
     "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000000)\n"
@@ -53,9 +66,13 @@ constexpr const char* kHelp =
     "operation: the results identical, one unit in the last place apart and further apart,\n"
     "and the share identical, with the first few cases further apart in full. --seed S (0 to\n"
     "18446744073709551615, default 1) fixes the operands, so a seed gives the same report.\n"
+    "With --instructions it runs N random operand sets through each arithmetic instruction\n"
+    "and each elementary primitive instead, compared at 80 bits; the primitives may lie one\n"
+    "unit apart, every other instruction must give identical bits.\n"
     "\n"
-    "Exit status: 0 done or every case passed, 1 a case failed or results lay further than\n"
-    "one unit apart, 2 the arguments were not understood, 3 the output could not be written.\n";
+    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed or results\n"
+    "lay further apart than allowed, 2 the arguments were not understood, 3 the output could\n"
+    "not be written.\n";
 
 enum class OptionKind { Mode, Flag, Value };
 
@@ -127,7 +144,10 @@ constexpr std::array kOptions = std::to_array<Option>({
     {"--help", OptionKind::Mode, RunMode::Help},
     {"--version", OptionKind::Mode, RunMode::Version},
     {"--verbose", OptionKind::Flag, RunMode::Check, &CommandLine::verbose},
-    {"--json", OptionKind::Flag, RunMode::Bench, &CommandLine::json},
+    {"--instructions", OptionKind::Flag, RunMode::Check, &CommandLine::instructions, nullptr,
+     nullptr, ModeBit(RunMode::Compare)},
+    {"--json", OptionKind::Flag, RunMode::Bench, &CommandLine::json, nullptr, nullptr,
+     ModeBit(RunMode::Check)},
     {"--repeat", OptionKind::Value, RunMode::Bench, nullptr, "a count", ReadRepeat},
     {"--seed", OptionKind::Value, RunMode::Compare, nullptr, "a number", ReadSeed},
     {"--unit", OptionKind::Value, RunMode::Interactive, nullptr, "hardware or software", ReadUnit,
@@ -244,16 +264,26 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
 }
 
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-                   const FloatUnit& unit, MonotonicClock& clock, bool errIsTerminal) {
+                   const ModeMachine& machine) {
   switch (commandLine.mode) {
     case RunMode::Check:
-      return RunCheckMode(out, unit, commandLine.verbose);
+      return RunCheckMode(out, machine.unit, InstructionTableOf(machine.unit.kind), machine.guard,
+                          {.verbose = commandLine.verbose,
+                           .json = commandLine.json,
+                           .instructionsOnly = commandLine.instructions});
     case RunMode::Bench:
-      return RunBenchMode(out, clock, {commandLine.json, commandLine.repeat, unit.kind});
+      return RunBenchMode(out, machine.clock,
+                          {commandLine.json, commandLine.repeat, machine.unit.kind});
     case RunMode::Compare:
       if constexpr (kHasHardwareUnit) {
-        return RunCompareMode(out, err, FloatUnitOf(UnitKind::Hardware), SoftwareFloatUnit(), clock,
-                              {commandLine.compareCount, commandLine.seed, errIsTerminal});
+        if (commandLine.instructions) {
+          return RunInstructionCompareMode(out, InstructionTableOf(UnitKind::Hardware),
+                                           SoftInstructionTable(), machine.guard,
+                                           commandLine.compareCount, commandLine.seed);
+        }
+        return RunCompareMode(out, err, FloatUnitOf(UnitKind::Hardware), SoftwareFloatUnit(),
+                              machine.clock,
+                              {commandLine.compareCount, commandLine.seed, machine.errIsTerminal});
       }
       break;
     case RunMode::Help:

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "base/instruction_guard.h"
 #include "fpu/float_unit.h"
 #include "screen/clocks.h"
 
@@ -24,7 +25,8 @@ enum class RunMode {
 struct CommandLine {
   RunMode mode = RunMode::Interactive;
   bool verbose = false;            // --check: the difference of each accuracy check too
-  bool json = false;               // --bench: one JSON object per line
+  bool json = false;               // --check, --bench: one JSON object per line
+  bool instructions = false;       // --check, --compare: the instructions, not the operations
   int repeat = 0;                  // --bench: runs of every loop; 0 when --repeat is absent
   UnitKind unit = kDefaultUnit;    // the menus, --check and --bench: the unit they compute on
   std::uint64_t compareCount = 0;  // --compare: operand sets per operation
@@ -44,12 +46,22 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments);
 // The exit status of a scriptable mode whose output did not all reach standard output.
 inline constexpr int kWriteErrorStatus = 3;
 
-// Runs a mode other than Interactive on unit (the one commandLine.unit names, for --check
-// and --bench), writing its report to out and a usage line, or --compare's progress when
-// errIsTerminal, to err; returns the exit status: 0 done or passed, 1 a check failed or a
-// comparison found results further apart than one unit, 2 a usage error. Whether the
-// report reached its reader (kWriteErrorStatus) is for the caller to check.
+// What a scriptable mode runs with: the unit commandLine.unit names (for --check and
+// --bench, its instructions too), the guard that keeps an instruction that traps or hangs
+// from ending --check or --compare, the clock, and whether err is a terminal (where
+// --compare shows its progress).
+struct ModeMachine {
+  const FloatUnit& unit;
+  InstructionGuard& guard;
+  MonotonicClock& clock;
+  bool errIsTerminal = false;
+};
+
+// Runs a mode other than Interactive on machine, writing its report to out and a usage
+// line, or --compare's progress, to err; returns the exit status: 0 done or passed, 1 a
+// check failed or a comparison found results further apart than allowed, 2 a usage error.
+// Whether the report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-                   const FloatUnit& unit, MonotonicClock& clock, bool errIsTerminal = false);
+                   const ModeMachine& machine);
 
 }  // namespace torvanix

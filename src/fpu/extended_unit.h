@@ -13,7 +13,8 @@ namespace torvanix {
 
 template <typename U>
 concept ExtendedUnit = requires(typename U::Value x, typename U::Value y, const Single& single,
-                                const Double& dbl, Single& singleOut, Double& doubleOut) {
+                                const Double& dbl, Single& singleOut, Double& doubleOut,
+                                bool& incomplete) {
   // FNINIT: the starting state; it must come first in every operation.
   U::Reset();
   // FLD m32 / m64, exact; FSTP m32 / m64, rounded to the destination's type.
@@ -35,7 +36,7 @@ concept ExtendedUnit = requires(typename U::Value x, typename U::Value y, const 
   { U::Subtract(x, dbl) } -> std::same_as<typename U::Value>;
   { U::Multiply(x, single) } -> std::same_as<typename U::Value>;
   { U::Divide(x, dbl) } -> std::same_as<typename U::Value>;
-  // x * x, FSQRT, FCHS, FABS, FRNDINT, F2XM1, FSCALE and the complete FPREM remainder.
+  // x * x, FSQRT, FCHS, FABS, FRNDINT, F2XM1, FSCALE, and one FPREM step with its C2.
   { U::Square(x) } -> std::same_as<typename U::Value>;
   { U::SquareRoot(x) } -> std::same_as<typename U::Value>;
   { U::ChangeSign(x) } -> std::same_as<typename U::Value>;
@@ -43,7 +44,7 @@ concept ExtendedUnit = requires(typename U::Value x, typename U::Value y, const 
   { U::RoundToInteger(x) } -> std::same_as<typename U::Value>;
   { U::TwoToXMinusOne(x) } -> std::same_as<typename U::Value>;
   { U::Scale(x, y) } -> std::same_as<typename U::Value>;
-  { U::Remainder(x, y) } -> std::same_as<typename U::Value>;
+  { U::PartialRemainder(x, y, incomplete) } -> std::same_as<typename U::Value>;
   // FPTAN's pair (x = 1, y = tan t), FPATAN of y over x, FYL2X of y and x.
   { U::PartialTangent(x).x } -> std::convertible_to<typename U::Value>;
   { U::PartialTangent(x).y } -> std::convertible_to<typename U::Value>;

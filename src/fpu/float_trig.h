@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fpu/float_steps.h"
+#include "fpu/reduction_bounds.h"
 
 namespace torvanix {
 
@@ -32,16 +33,23 @@ template <ExtendedUnit U, typename Value = typename U::Value>
   return {pair.x, pair.y};
 }
 
-// Reduces a = |x| by Pi64 and returns the pair turned into its quadrant.
+// Reduces a = |x| by Pi64 and returns the pair turned into its quadrant. Both loops stop at
+// the most steps any Double argument needs, so a unit whose remainder never completes, or
+// comes out wrong, cannot keep the operation from returning: it goes on with what it has.
 template <ExtendedUnit U, typename Value = typename U::Value>
 [[gnu::always_inline]] inline TrigPair<Value> ReducedPair(Value a) {
-  // Step 1: the remainder by 2 x Pi64 (exact); below 2 x Pi64 it leaves a unchanged.
+  // Step 1: the remainder by 2 x Pi64 (exact), one FPREM step at a time while C2 reports it
+  // partial; below 2 x Pi64 the first step leaves a unchanged.
   const Value pi = U::LoadPi();
-  a = U::Remainder(a, U::Add(pi, pi));
+  const Value twoPi = U::Add(pi, pi);
+  bool incomplete = true;
+  for (int step = 0; incomplete && step < kMostRemainderSteps; ++step) {
+    a = U::PartialRemainder(a, twoPi, incomplete);
+  }
   // Step 2: whole quarter turns of Pi64 / 2, counted in quadrant.
   const Value halfPi = HalfOf<U>(pi);
   int quadrant = 0;
-  while (U::IsAbove(a, halfPi)) {
+  while (quadrant < kMostQuarterTurns && U::IsAbove(a, halfPi)) {
     a = U::Subtract(a, halfPi);
     ++quadrant;
   }

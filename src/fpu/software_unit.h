@@ -61,10 +61,8 @@ struct SoftwareUnit {
   static Value TwoToXMinusOne(Value x) { return soft::TwoToXMinusOne(x); }
   static Value Scale(Value x, Value n) { return soft::Scale(x, n); }
   // FPREM repeated while a step reports the remainder incomplete, as the x87 wrapper loops.
-  static Value Remainder(Value a, Value divisor) {
-    bool incomplete = true;
-    while (incomplete) a = soft::PartialRemainder(a, divisor, incomplete);
-    return a;
+  static Value PartialRemainder(Value a, Value divisor, bool& incomplete) {
+    return soft::PartialRemainder(a, divisor, incomplete);
   }
 
   static soft::TangentPair PartialTangent(Value t) { return soft::PartialTangent(t); }

@@ -8,6 +8,7 @@
 // No wrapper reads an exception flag; the only status bit read is C2 of the partial remainder.
 #pragma once
 
+#include "base/ieee.h"
 #include "base/types.h"
 
 namespace torvanix::x87 {
@@ -35,6 +36,33 @@ inline constexpr std::uint64_t kLnTwoSignificand = 0xB17217F7D1CF79AC;
 inline void Reset() {
   asm volatile("fninit" ::
                    : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)", "memory");
+}
+
+// FNSTCW: the control word as it stands (037F after a reset: 64-bit precision, round to
+// nearest, every exception masked).
+inline std::uint16_t StoreControlWord() {
+  std::uint16_t word;
+  asm volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+// FLDCW: the control word replaced; a cleared mask bit lets its exception trap.
+inline void LoadControlWord(const std::uint16_t& word) {
+  asm volatile("fldcw %0" ::"m"(word));
+}
+// FWAIT: a pending unmasked exception traps here, if not before.
+inline void Wait() {
+  asm volatile("fwait");
+}
+
+// FLD m80: the 80-bit value exactly as stored, whatever its encoding.
+inline Extended Load(const ExtendedBits& bits) {
+  Extended result;
+  asm volatile("fldt %1" : "=t"(result) : "m"(bits));
+  return result;
+}
+// FSTP m80: x exactly, every bit of it, popped.
+inline void Store(Extended x, ExtendedBits& destination) {
+  asm volatile("fstpt %0" : "=m"(destination) : "t"(x) : "st");
 }
 
 // FLD m32: the Single exactly as an Extended.
@@ -192,7 +220,9 @@ inline Extended Scale(Extended x, Extended n) {
 }
 
 // FPREM, repeated while C2 reports a partial remainder: a minus divisor times the quotient
-// truncated towards zero, exact.
+// truncated towards zero, exact, however many steps it takes. For comparisons with the
+// hardware; the operations take one step at a time (PartialRemainder), never more than an
+// argument of theirs needs, so that a unit whose C2 never clears cannot hold them.
 inline Extended Remainder(Extended a, Extended divisor) {
   asm volatile(
       "1:\n\t"

@@ -54,8 +54,8 @@ struct X87Unit {
   [[gnu::always_inline]] static Value RoundToInteger(Value x) { return x87::RoundToInteger(x); }
   [[gnu::always_inline]] static Value TwoToXMinusOne(Value x) { return x87::TwoToXMinusOne(x); }
   [[gnu::always_inline]] static Value Scale(Value x, Value n) { return x87::Scale(x, n); }
-  [[gnu::always_inline]] static Value Remainder(Value a, Value divisor) {
-    return x87::Remainder(a, divisor);
+  [[gnu::always_inline]] static Value PartialRemainder(Value a, Value divisor, bool& incomplete) {
+    return x87::PartialRemainder(a, divisor, incomplete);
   }
 
   [[gnu::always_inline]] static x87::TangentPair PartialTangent(Value t) {

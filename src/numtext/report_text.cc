@@ -40,6 +40,23 @@ std::string PadLeft(std::string_view text, std::size_t width) {
   return padded;
 }
 
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
 std::string NanosecondsText(double nanoseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", nanoseconds);

@@ -25,6 +25,10 @@ std::string PadRight(std::string_view text, std::size_t width);
 // Returns blanks up to width characters followed by text; longer text is left whole.
 std::string PadLeft(std::string_view text, std::size_t width);
 
+// Returns text as a JSON string: in double quotes, with quotes, backslashes and control
+// characters escaped.
+std::string JsonString(std::string_view text);
+
 // Returns nanoseconds with two decimals, as "12.34".
 std::string NanosecondsText(double nanoseconds);
 

@@ -8,6 +8,7 @@
 #include "fpu/float_cases.h"
 #include "numtext/number_text.h"
 #include "numtext/report_text.h"
+#include "probes/probe_report.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {
@@ -21,56 +22,127 @@ struct CheckLine {
   std::uint64_t result;
   bool passed;
   std::optional<Double> difference;  // accuracy checks only
+  GuardedEnd end = GuardedEnd::Finished;
 };
 
 constexpr std::size_t kPatternWidth = 16;
 
+// One case as the guarded body computes it.
+struct CaseRun {
+  const FloatUnit* unit;
+  const FloatCase* floatCase;
+  const SelfTestCheck* check;  // set for an accuracy check
+  std::uint64_t result = 0;
+  SelfTestOutcome outcome;
+};
+
+// Computes the case of a CaseRun and keeps the result there: the body the guard runs.
+void ComputeCase(void* context) {
+  CaseRun& run = *static_cast<CaseRun*>(context);
+  if (run.check != nullptr) {
+    run.outcome = JudgeSelfTestCheck(*run.unit, *run.check, DoubleFromBits(kSelfTestToleranceBits));
+    run.result = DoubleBits(run.outcome.value);
+  } else {
+    run.result = EvaluateFloatCase(*run.unit, *run.floatCase);
+  }
+}
+
 // The accuracy checks, judged within the tolerance exactly as the self-test screen judges.
-void AddSelfTestLines(const FloatUnit& unit, std::vector<CheckLine>& lines) {
-  const Double tolerance = DoubleFromBits(kSelfTestToleranceBits);
+void AddSelfTestLines(const FloatUnit& unit, InstructionGuard& guard,
+                      std::vector<CheckLine>& lines) {
   for (const SelfTestCheck& check : SelfTestChecks()) {
-    const SelfTestOutcome outcome = JudgeSelfTestCheck(unit, check, tolerance);
-    lines.push_back({std::string("self-test ") + check.name, SelfTestCase(check),
-                     DoubleBits(outcome.value), outcome.passed, outcome.difference});
+    const FloatCase floatCase = SelfTestCase(check);
+    CaseRun run{&unit, &floatCase, &check, 0, {}};
+    const GuardedEnd end = guard.Run(ComputeCase, &run);
+    const bool finished = end == GuardedEnd::Finished;
+    lines.push_back({std::string("self-test ") + check.name, floatCase, run.result,
+                     finished && run.outcome.passed,
+                     finished ? std::optional(run.outcome.difference) : std::nullopt, end});
   }
 }
 
 // The edge cases, passed only when bit for bit equal.
-void AddEdgeCaseLines(const FloatUnit& unit, std::vector<CheckLine>& lines) {
+void AddEdgeCaseLines(const FloatUnit& unit, InstructionGuard& guard,
+                      std::vector<CheckLine>& lines) {
   for (const FloatCase& floatCase : FloatEdgeCases()) {
-    const std::uint64_t result = EvaluateFloatCase(unit, floatCase);
-    lines.push_back({floatCase.name, floatCase, result, result == floatCase.expected, {}});
+    CaseRun run{&unit, &floatCase, nullptr, 0, {}};
+    const GuardedEnd end = guard.Run(ComputeCase, &run);
+    const bool passed = end == GuardedEnd::Finished && run.result == floatCase.expected;
+    lines.push_back({floatCase.name, floatCase, run.result, passed, {}, end});
   }
 }
 
 // Writes name, type, operands, result, expected, number text, verdict and, when asked, the
-// difference, each column padded to the widest entry it can hold.
+// difference, each column padded to the widest entry it can hold. A case that never
+// finished has no result, and its reason stands for the number text.
 void WriteLine(std::ostream& out, const CheckLine& line, std::size_t nameWidth, bool verbose) {
   const FloatCase& c = line.floatCase;
+  const bool finished = line.end == GuardedEnd::Finished;
   const std::string second = TakesTwoOperands(c.operation) ? PatternText(c.b, c.type) : "-";
   out << PadRight(line.name, nameWidth) << "  " << TypeName(c.type) << "  "
       << PadRight(PatternText(c.a, c.type), kPatternWidth) << "  "
       << PadRight(second, kPatternWidth) << "  "
-      << PadRight(PatternText(line.result, c.type), kPatternWidth) << "  "
+      << PadRight(finished ? PatternText(line.result, c.type) : "-", kPatternWidth) << "  "
       << PadRight(PatternText(c.expected, c.type), kPatternWidth) << "  "
-      << PadRight(ResultText(line.result, c.type), kNumberTextWidth) << "  "
-      << (line.passed ? "PASS" : "FAIL");
+      << PadRight(finished ? ResultText(line.result, c.type) : GuardedEndText(line.end),
+                  kNumberTextWidth)
+      << "  " << (line.passed ? "PASS" : "FAIL");
   if (verbose && line.difference) out << "  difference" << NumberText(*line.difference);
   out << '\n';
 }
 
+// Writes one case as a JSON object; a case that never finished has a null result and its
+// reason.
+void WriteJsonLine(std::ostream& out, const CheckLine& line, bool verbose) {
+  const FloatCase& c = line.floatCase;
+  out << "{\"case\":" << JsonString(line.name) << ",\"precision\":\"" << TypeName(c.type)
+      << "\",\"a\":\"" << PatternText(c.a, c.type) << "\",\"b\":";
+  out << (TakesTwoOperands(c.operation) ? "\"" + PatternText(c.b, c.type) + "\"" : "null");
+  if (line.end == GuardedEnd::Finished) {
+    out << ",\"result\":\"" << PatternText(line.result, c.type)
+        << "\",\"result_text\":" << JsonString(ResultText(line.result, c.type));
+  } else {
+    out << ",\"result\":null,\"reason\":" << JsonString(GuardedEndText(line.end));
+  }
+  out << ",\"expected\":\"" << PatternText(c.expected, c.type) << "\",\"verdict\":\""
+      << (line.passed ? "PASS" : "FAIL") << '"';
+  if (verbose && line.difference) {
+    out << ",\"difference\":" << JsonString(NumberText(*line.difference));
+  }
+  out << "}\n";
+}
+
 }  // namespace
 
-int RunCheckMode(std::ostream& out, const FloatUnit& unit, bool verbose) {
+int RunCheckMode(std::ostream& out, const FloatUnit& unit, const InstructionTable& instructions,
+                 InstructionGuard& guard, const CheckOptions& options) {
+  // Step 1: the cases, unless only the instructions are asked for; then the probes.
   std::vector<CheckLine> lines;
-  AddSelfTestLines(unit, lines);
-  AddEdgeCaseLines(unit, lines);
-  std::size_t nameWidth = 0;
-  for (const CheckLine& line : lines) nameWidth = std::max(nameWidth, line.name.size());
-  for (const CheckLine& line : lines) WriteLine(out, line, nameWidth, verbose);
-  const auto failed =
+  if (!options.instructionsOnly) {
+    AddSelfTestLines(unit, guard, lines);
+    AddEdgeCaseLines(unit, guard, lines);
+  }
+  const std::vector<ProbeOutcome> outcomes = RunProbes(instructions, InstructionProbes(), guard);
+  const std::vector<ProbeTally> tallies = TallyProbes(outcomes);
+  // Step 2: the counts of both.
+  auto failed =
       std::count_if(lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; });
-  out << lines.size() - static_cast<std::size_t>(failed) << " passed, " << failed << " failed\n";
+  for (const ProbeTally& tally : tallies) failed += tally.failed;
+  const std::size_t total = lines.size() + outcomes.size();
+  const std::size_t passed = total - static_cast<std::size_t>(failed);
+  // Step 3: the lines, the summaries, the last summary.
+  if (options.json) {
+    for (const CheckLine& line : lines) WriteJsonLine(out, line, options.verbose);
+    WriteProbeJson(out, outcomes, tallies);
+    out << "{\"passed\":" << passed << ",\"failed\":" << failed << "}\n";
+  } else {
+    std::size_t nameWidth = 0;
+    for (const CheckLine& line : lines) nameWidth = std::max(nameWidth, line.name.size());
+    for (const CheckLine& line : lines) WriteLine(out, line, nameWidth, options.verbose);
+    WriteProbeLines(out, outcomes);
+    WriteProbeSummaries(out, tallies);
+    out << passed << " passed, " << failed << " failed\n";
+  }
   return failed == 0 ? 0 : 1;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real program's scriptable modes: exit statuses, the streams they use, and their output.
 
-Usage: cli_modes_test.py PROGRAM STORED_CHECK_REPORT
+Usage: cli_modes_test.py PROGRAM STORED_CHECK_REPORT STORED_SOFTWARE_CHECK_REPORT
+(the stored reports of this machine's x87 and of the software unit)
 Every mode runs with no terminal at all (standard input from /dev/null, TERM unset), which
 also shows that none of them opens the screen.
 """
@@ -14,6 +15,7 @@ import unittest
 
 PROGRAM = ""
 STORED_CHECK = ""
+STORED_SOFTWARE_CHECK = ""
 
 BENCH_FIELDS = {"operation": str, "precision": str, "repetitions": int, "result_text": str,
                 "result_bits": str, "ns_per_repetition": float}
@@ -42,7 +44,15 @@ def has_x87():
     return "needs an x87" not in run("--help", "--unit", "hardware").stderr
 
 
-MODES = (["--check"], ["--bench"], ["--help"], ["--version"], ["--check", "--unit", "software"])
+def stored_report(unit=None):
+    """The stored --check report of unit ("software"), or of the default unit."""
+    software = unit == "software" or not has_x87()
+    with open(STORED_SOFTWARE_CHECK if software else STORED_CHECK, encoding="ascii") as stored:
+        return stored.read()
+
+
+MODES = (["--check"], ["--check", "--instructions"], ["--bench"], ["--help"], ["--version"],
+         ["--check", "--unit", "software"])
 
 
 class ScriptableModes(unittest.TestCase):
@@ -56,7 +66,8 @@ class ScriptableModes(unittest.TestCase):
         self.assertRegex(run("--version").stdout, r"\Atorvanix \d+\.\d+\.\d+\n\Z")
 
     def test_unknown_argument_is_one_usage_line_and_status_two(self):
-        for arguments in (["--frob"], ["--bench", "--repeat", "0"], ["--check", "--json"]):
+        for arguments in (["--frob"], ["--bench", "--repeat", "0"], ["--json"],
+                          ["--bench", "--instructions"]):
             with self.subTest(arguments):
                 result = run(*arguments)
                 self.assertEqual(result.returncode, 2)
@@ -88,15 +99,39 @@ class ScriptableModes(unittest.TestCase):
     def test_check_prints_the_stored_report(self):
         result = run("--check")
         self.assertEqual(result.returncode, 0, result.stdout)
-        with open(STORED_CHECK, encoding="ascii") as stored:
-            self.assertEqual(result.stdout, stored.read())
+        self.assertEqual(result.stdout, stored_report())
         self.assertEqual(result.stderr, "")
 
-    def test_check_on_the_software_unit_prints_the_same_report(self):
+    def test_check_instructions_prints_the_probes_of_the_stored_report(self):
+        result = run("--check", "--instructions")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        stored_lines = stored_report().splitlines()
+        lines = result.stdout.splitlines()
+        # The probes and their summaries close the whole report; only the last line differs.
+        self.assertEqual(lines[:-1], stored_lines[-len(lines):-1])
+        self.assertRegex(lines[-1], r"\A\d+ passed, 0 failed\Z")
+        self.assertTrue(lines[0].startswith("fld m32 "), lines[0])
+
+    def test_check_json_lines_parse_and_count_every_case_and_probe(self):
+        result = run("--check", "--json")
+        self.assertEqual(result.returncode, 0, result.stdout)
+        records = [json.loads(line) for line in result.stdout.splitlines()]
+        cases = [r for r in records if "case" in r]
+        probes = [r for r in records if "probe" in r]
+        tallies = [r for r in records if "instruction" in r]
+        self.assertEqual(records[-1], {"passed": len(cases) + len(probes), "failed": 0})
+        self.assertEqual(len(records), len(cases) + len(probes) + len(tallies) + 1)
+        for probe in probes:
+            self.assertEqual(set(probe), {"probe", "operands", "result", "expected", "verdict",
+                                          "note"}, probe)
+            self.assertIn(probe["verdict"], ("exact", "1 ulp"))
+        self.assertEqual(sum(t["probes"] for t in tallies), len(probes))
+        self.assertEqual({t["instruction"] for t in tallies}, {p["probe"] for p in probes})
+
+    def test_check_on_the_software_unit_prints_its_stored_report(self):
         result = run("--check", "--unit", "software")
         self.assertEqual(result.returncode, 0, result.stdout)
-        with open(STORED_CHECK, encoding="ascii") as stored:
-            self.assertEqual(result.stdout, stored.read())
+        self.assertEqual(result.stdout, stored_report("software"))
 
     def test_the_hardware_unit_is_a_usage_error_only_where_there_is_no_x87(self):
         result = run("--check", "--unit", "hardware")
@@ -127,6 +162,27 @@ class ScriptableModes(unittest.TestCase):
         self.assertRegex(lines[-1], r"\A7200 results: \d+ identical, \d+ one unit apart, "
                                     r"0 further apart\Z")
 
+    def test_compare_instructions_counts_every_operand_set_of_every_instruction(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        first = run("--compare", "500", "--instructions", "--seed", "3")
+        self.assertEqual(first.returncode, 0, first.stdout)
+        self.assertEqual(first.stderr, "")
+        self.assertEqual(run("--instructions", "--seed=3", "--compare=500").stdout, first.stdout)
+        lines = first.stdout.splitlines()
+        self.assertEqual(lines[0], "the x87 against the software unit, instruction by "
+                                   "instruction: 500 random operand sets each, seed 3")
+        rows = [line for line in lines[2:-1] if not line.startswith("    ")]
+        self.assertEqual([row.split("  ")[0].strip() for row in rows],
+                         ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv", "fsqrt",
+                          "fprem", "frndint", "fscale", "fptan", "fpatan", "fyl2x", "f2xm1"])
+        for row in rows:
+            counts = [int(field) for field in row.split()[-6:-2]]
+            self.assertEqual(sum(counts), 500, row)
+            self.assertEqual(counts[2:], [0, 0], row)
+        self.assertEqual(lines[-1], "x87 against software: 14 of 14 instructions within what "
+                                    "real units give")
+
     def test_bench_json_lines_hold_every_field(self):
         for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),
                                   (["--bench", "--json", "--repeat", "3"],
@@ -153,5 +209,5 @@ class ScriptableModes(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, STORED_CHECK = sys.argv[1], sys.argv[2]
+    PROGRAM, STORED_CHECK, STORED_SOFTWARE_CHECK = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -25,11 +25,14 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     bool json;
     int repeat;
     UnitKind unit = kDefaultUnit;
+    bool instructions = false;
   };
   const Case cases[] = {
       {{}, RunMode::Interactive, false, false, 0},
       {{"--check"}, RunMode::Check, false, false, 0},
       {{"--verbose", "--check"}, RunMode::Check, true, false, 0},
+      {{"--check", "--json"}, RunMode::Check, false, true, 0},
+      {{"--instructions", "--check", "--json"}, RunMode::Check, false, true, 0, kDefaultUnit, true},
       {{"--bench"}, RunMode::Bench, false, false, 0},
       {{"--bench", "--json", "--repeat", "5"}, RunMode::Bench, false, true, 5},
       {{"--repeat=1000000", "--bench"}, RunMode::Bench, false, false, 1000000},
@@ -52,6 +55,7 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
     EXPECT_EQ(line.json, c.json);
     EXPECT_EQ(line.repeat, c.repeat);
     EXPECT_EQ(line.unit, c.unit);
+    EXPECT_EQ(line.instructions, c.instructions);
   }
 }
 
@@ -60,6 +64,7 @@ TEST(CommandLineTest, TheHardwareUnitAndTheComparisonWhereThereIsAnX87) {
   const CommandLine hardware = Parse({"--check", "--unit", "hardware"});
   const CommandLine compare = Parse({"--seed=18446744073709551615", "--compare", "1000000000"});
   const CommandLine noSeed = Parse({"--compare=7"});
+  const CommandLine instructions = Parse({"--instructions", "--compare", "9"});
   if constexpr (kHasHardwareUnit) {
     EXPECT_EQ(hardware.mode, RunMode::Check);
     EXPECT_EQ(hardware.unit, UnitKind::Hardware);
@@ -68,6 +73,8 @@ TEST(CommandLineTest, TheHardwareUnitAndTheComparisonWhereThereIsAnX87) {
     EXPECT_EQ(compare.seed, 18446744073709551615U);
     EXPECT_EQ(noSeed.compareCount, 7U);
     EXPECT_EQ(noSeed.seed, 1U);
+    EXPECT_EQ(instructions.mode, RunMode::Compare);
+    EXPECT_TRUE(instructions.instructions);
   } else {
     EXPECT_EQ(hardware.error,
               "--unit hardware needs an x87, and this build has none: software is the only unit");
@@ -93,7 +100,8 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--bench", "--repeat", "2", "--repeat=3"}, "--repeat given twice"},
       {{"--verbose"}, "--verbose goes only with --check"},
       {{"--bench", "--verbose"}, "--verbose goes only with --check"},
-      {{"--check", "--json"}, "--json goes only with --bench"},
+      {{"--json"}, "--json goes only with --bench or --check"},
+      {{"--bench", "--instructions"}, "--instructions goes only with --check or --compare"},
       {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
       {{"--bench", "--repeat"}, "--repeat needs a count"},
       {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000000, not '0'"},
@@ -146,7 +154,9 @@ class NoClock final : public MonotonicClock {
 Outcome RunArguments(const std::vector<const char*>& arguments) {
   std::ostringstream out, err;
   NoClock clock;
-  const int status = RunCommandLine(Parse(arguments), out, err, testing::TestFloatUnit(), clock);
+  UnguardedRun guard;
+  const int status =
+      RunCommandLine(Parse(arguments), out, err, {testing::TestFloatUnit(), guard, clock});
   return {status, out.str(), err.str()};
 }
 
@@ -154,8 +164,9 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   const Outcome help = RunArguments({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.err.empty());
-  for (const char* option : {"--check", "--verbose", "--bench", "--json", "--repeat N", "--unit",
-                             "hardware", "software", "--compare N", "--seed S"}) {
+  for (const char* option :
+       {"--check", "--instructions", "--verbose", "--bench", "--json", "--repeat N", "--unit",
+        "hardware", "software", "--compare N", "--seed S"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Outcome version = RunArguments({"--version"});
@@ -171,8 +182,9 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_TRUE(outcome.out.empty());
   EXPECT_EQ(outcome.err,
             "torvanix: --repeat needs a count from 1 to 1000000, not '0'; usage: torvanix "
-            "[--unit hardware|software] [--check [--verbose] | --bench [--json] [--repeat N] | "
-            "--compare N [--seed S] | --help | --version]\n");
+            "[--unit hardware|software] [--check [--instructions] [--verbose] [--json] | --bench "
+            "[--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
+            "--version]\n");
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "base/types.h"
+#include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
+#include "probes/instruction_probe.h"
+#include "selftest/self_test_checks.h"
+#include "support/faulty_tables.h"
 #include "support/float_units.h"
 #include "support/text_lines.h"
 
@@ -23,10 +27,24 @@ struct Report {
   std::string text;
 };
 
-Report RunCheck(const FloatUnit& unit, bool verbose) {
+// Runs the check on unit and the instruction table of its kind, or instructions.
+Report RunCheck(const FloatUnit& unit, const CheckOptions& options,
+                const InstructionTable* instructions = nullptr) {
   std::ostringstream out;
-  const int status = RunCheckMode(out, unit, verbose);
+  UnguardedRun guard;
+  const int status = RunCheckMode(
+      out, unit, instructions ? *instructions : InstructionTableOf(unit.kind), guard, options);
   return {status, out.str()};
+}
+Report RunCheck(const FloatUnit& unit, bool verbose) {
+  return RunCheck(unit, {.verbose = verbose});
+}
+
+// The last line of a report in which failed of every case and probe failed.
+std::string Summary(std::size_t failed, bool withCases = true) {
+  const std::size_t cases = withCases ? SelfTestChecks().size() + FloatEdgeCases().size() : 0;
+  const std::size_t total = cases + InstructionProbes().size();
+  return std::to_string(total - failed) + " passed, " + std::to_string(failed) + " failed";
 }
 
 // The case name of every FAIL line: the text before the first two blanks.
@@ -40,15 +58,19 @@ std::vector<std::string> FailedNames(const std::string& text) {
   return names;
 }
 
-std::string StoredReport() {
-  std::ifstream in(TORVANIX_SELFTEST_DATA "/check_expected.txt");
+// The report of this machine on the unit of kind: the software unit's probes differ, as it
+// gives every primitive correctly rounded where the x87 here is one unit off.
+std::string StoredReport(UnitKind kind) {
+  std::ifstream in(kind == UnitKind::Hardware ? TORVANIX_SELFTEST_DATA "/check_expected.txt"
+                                              : TORVANIX_SELFTEST_DATA
+                       "/check_expected_software.txt");
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
 TEST(CheckModeTest, ReportOnThisMachineMatchesTheStoredCopy) {
-  const std::string stored = StoredReport();
+  const std::string stored = StoredReport(testing::TestFloatUnit().kind);
   ASSERT_FALSE(stored.empty()) << "the stored copy was not found";
   const Report report = RunCheck(testing::TestFloatUnit(), false);
   EXPECT_EQ(report.status, 0);
@@ -87,7 +109,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
     void (*spoil)(FloatUnit& unit);
     std::vector<std::string> failed;
     const char* wrongResult;  // the pattern the FAIL line shows
-    const char* summary;
+    std::size_t failedCount;
   };
   const Miss misses[] = {
       // Within the accuracy check's tolerance, but not the bit-exact edge case.
@@ -95,13 +117,13 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
        [](FloatUnit& u) { u.ArctangentDouble = ArctangentOfOneHigh; },
        {"atan 1"},
        "3FE921FB54442D19",
-       "82 passed, 1 failed"},
+       1},
       // 16384 away: the accuracy check fails too.
       {"9.99 ^ 20",
        [](FloatUnit& u) { u.PowerDouble = PowerOfBaseTwentyHigh; },
        {"self-test power", "9.99 ^ 20"},
        "4415412427B83F21",
-       "81 passed, 2 failed"},
+       2},
   };
   for (const Miss& miss : misses) {
     SCOPED_TRACE(miss.what);
@@ -115,7 +137,7 @@ TEST(CheckModeTest, AMissedCaseFailsItsLineAndTheStatus) {
         EXPECT_NE(line.find(miss.wrongResult), std::string::npos) << line;
       }
     }
-    EXPECT_EQ(Lines(report.text).back(), miss.summary);
+    EXPECT_EQ(Lines(report.text).back(), Summary(miss.failedCount));
   }
 }
 
@@ -124,6 +146,107 @@ TEST(CheckModeTest, APowerMissPrintsItsDifference) {
   unit.PowerDouble = PowerOfBaseTwentyHigh;
   const std::vector<std::string> lines = Lines(RunCheck(unit, true).text);
   EXPECT_TRUE(lines[6].ends_with("  FAIL  difference 16384")) << lines[6];
+}
+
+// The probes follow the cases, one line each, then a summary line per instruction; with
+// --instructions they stand alone.
+TEST(CheckModeTest, TheProbesFollowTheCasesOrStandAlone) {
+  const std::vector<std::string> whole = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const Report alone = RunCheck(testing::TestFloatUnit(), {.instructionsOnly = true});
+  const std::vector<std::string> probes = Lines(alone.text);
+  EXPECT_EQ(alone.status, 0);
+  const std::size_t cases = SelfTestChecks().size() + FloatEdgeCases().size();
+  ASSERT_EQ(whole.size(), cases + probes.size());
+  EXPECT_TRUE(std::equal(probes.begin(), probes.end() - 1, whole.begin() + cases));
+  EXPECT_TRUE(probes.front().starts_with("fld m32   3F800000")) << probes.front();
+  EXPECT_EQ(probes.back(), Summary(0, false));
+  EXPECT_EQ(whole.back(), Summary(0));
+  const std::string& fnstcw = probes[InstructionProbes().size() - 1];
+  EXPECT_TRUE(fnstcw.starts_with("fnstcw")) << fnstcw;
+  EXPECT_NE(fnstcw.find("037F"), std::string::npos) << fnstcw;
+}
+
+// The mnemonics of the summary lines that count a failed probe.
+std::vector<std::string> SummariesWithFailures(const std::string& text) {
+  std::vector<std::string> mnemonics;
+  for (const std::string& line : Lines(text)) {
+    const bool summary = line.find(" probes: ") != std::string::npos;
+    if (summary && !line.ends_with(" 0 failed")) {
+      mnemonics.push_back(line.substr(0, line.find("  ")));
+    }
+  }
+  return mnemonics;
+}
+
+TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
+  using testing::Spoilt;
+  struct Fault {
+    InstructionTable table;
+    const char* mnemonic;
+  };
+  const Fault faults[] = {
+      {Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits), "fptan"},
+      {Spoilt(&InstructionTable::Add, testing::AddTo53Bits), "fadd"},
+      {Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.mnemonic);
+    const Report report = RunCheck(testing::TestFloatUnit(), {}, &fault.table);
+    EXPECT_EQ(report.status, 1);
+    const std::vector<std::string> failed = FailedNames(report.text);
+    ASSERT_FALSE(failed.empty());
+    for (const std::string& name : failed) EXPECT_EQ(name, fault.mnemonic);
+    EXPECT_EQ(SummariesWithFailures(report.text), std::vector<std::string>{fault.mnemonic});
+    EXPECT_EQ(Lines(report.text).back(), Summary(failed.size()));
+  }
+}
+
+// Stops the given run (counted from 1) with end, as a trap would; runs the others.
+class StopsOneRun final : public InstructionGuard {
+ public:
+  StopsOneRun(int which, GuardedEnd end) : which_(which), end_(end) {}
+  GuardedEnd Run(void (*body)(void*), void* context) override {
+    if (++runs_ == which_) return end_;
+    body(context);
+    return GuardedEnd::Finished;
+  }
+
+ private:
+  int which_;
+  GuardedEnd end_;
+  int runs_ = 0;
+};
+
+TEST(CheckModeTest, ACaseThatNeverFinishesFailsWithItsReason) {
+  std::ostringstream out;
+  const FloatUnit& unit = testing::TestFloatUnit();
+  StopsOneRun guard(8, GuardedEnd::IllegalInstruction);  // the first edge case
+  EXPECT_EQ(RunCheckMode(out, unit, InstructionTableOf(unit.kind), guard, {}), 1);
+  const std::vector<std::string> lines = Lines(out.str());
+  const std::string& stopped = lines[SelfTestChecks().size()];
+  EXPECT_TRUE(stopped.starts_with(FloatEdgeCases()[0].name)) << stopped;
+  EXPECT_NE(stopped.find("  -                 7F800000          illegal instruction"),
+            std::string::npos)
+      << stopped;
+  EXPECT_TRUE(stopped.ends_with("  FAIL")) << stopped;
+  EXPECT_EQ(lines.back(), Summary(1));
+}
+
+TEST(CheckModeTest, JsonGivesOneObjectPerLineOfTheReport) {
+  const std::vector<std::string> text = Lines(RunCheck(testing::TestFloatUnit(), false).text);
+  const std::vector<std::string> json =
+      Lines(RunCheck(testing::TestFloatUnit(), {.json = true}).text);
+  ASSERT_EQ(json.size(), text.size());
+  const std::size_t cases = SelfTestChecks().size() + FloatEdgeCases().size();
+  const std::size_t probes = InstructionProbes().size();
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char* start = i < cases             ? "{\"case\":"
+                        : i < cases + probes  ? "{\"probe\":"
+                        : i + 1 < json.size() ? "{\"instruction\":"
+                                              : "{\"passed\":";
+    EXPECT_TRUE(json[i].starts_with(start) && json[i].ends_with("}")) << json[i];
+  }
+  EXPECT_EQ(json.back(), "{\"passed\":" + std::to_string(cases + probes) + ",\"failed\":0}");
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The guard that keeps a run of instructions going when one traps or never finishes: SIGILL
+// and SIGFPE, and a watchdog timer's SIGALRM, jump back out of the guarded code.
+#pragma once
+
+#include <chrono>
+
+#include "base/instruction_guard.h"
+
+namespace torvanix {
+
+class SignalGuard final : public InstructionGuard {
+ public:
+  // patience: how long one guarded run may take before it counts as no answer.
+  explicit SignalGuard(std::chrono::microseconds patience = std::chrono::seconds(1))
+      : patience_(patience) {}
+
+  // Runs body with the three signals caught and the watchdog armed, and puts back the
+  // handlers it found. The body must be plain computation: a jump out of it skips whatever
+  // it would have done next, so it may not hold a lock or half-change shared state.
+  GuardedEnd Run(void (*body)(void* context), void* context) override;
+
+ private:
+  std::chrono::microseconds patience_;
+};
+
+}  // namespace torvanix

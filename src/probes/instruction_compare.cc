@@ -1,0 +1,192 @@
+#include "probes/instruction_compare.h"
+
+#include <algorithm>
+#include <string>
+
+#include "numtext/report_text.h"
+#include "probes/compare_operands.h"
+#include "probes/probe_runner.h"
+#include "probes/probe_text.h"
+#include "probes/units_apart.h"
+
+namespace torvanix {
+
+namespace {
+
+// The instructions that round or compute, in the order of the report.
+constexpr Instruction kCompared[] = {
+    Instruction::StoreSingle, Instruction::StoreDouble,      Instruction::Add,
+    Instruction::Subtract,    Instruction::Multiply,         Instruction::Divide,
+    Instruction::SquareRoot,  Instruction::PartialRemainder, Instruction::RoundToInteger,
+    Instruction::Scale,       Instruction::PartialTangent,   Instruction::PartialArctangent,
+    Instruction::YLog2X,      Instruction::TwoToXMinusOne,
+};
+
+// Operand sets per guarded run: few enough that a healthy unit never keeps the watchdog
+// waiting, many enough that arming it costs nothing beside them.
+constexpr std::uint64_t kBatch = 1024;
+
+// One instruction's comparison as the guarded body runs it.
+struct ComparisonRun {
+  const InstructionTable* tested;
+  const InstructionTable* reference;
+  OperandSource* source;
+  ComparisonTally* tally;
+  volatile std::uint64_t done;  // operand sets finished; read after a stopped run
+  std::uint64_t batchEnd;
+  ExtendedBits a;  // the set in hand
+  ExtendedBits b;
+};
+
+// Counts one operand set in tally, and keeps it among the examples when it lies beyond the
+// allowance and there is room.
+void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
+  const ResultForm form = ShapeOf(tally.instruction).resultForm;
+  const std::uint64_t apart = ResultsApart(form, comparedCase.tested, comparedCase.reference);
+  if (apart == 0) {
+    ++tally.identical;
+    return;
+  }
+  if (apart == 1) {
+    ++tally.oneUnit;
+  } else {
+    ++tally.further;
+  }
+  const bool allowed = apart == 1 && ShapeOf(tally.instruction).primitive;
+  if (!allowed && tally.examples.size() < kComparedExamples) {
+    tally.examples.push_back(comparedCase);
+  }
+}
+
+// Draws and compares the operand sets up to batchEnd: the body the guard runs.
+void CompareBatch(void* context) {
+  ComparisonRun& run = *static_cast<ComparisonRun*>(context);
+  const Instruction instruction = run.tally->instruction;
+  while (run.done < run.batchEnd) {
+    DrawOperands(instruction, *run.source, run.a, run.b);
+    ComparedCase comparedCase{run.a, run.b, {}, {}};
+    comparedCase.tested = ExecuteInstruction(*run.tested, instruction, run.a, run.b);
+    comparedCase.reference = ExecuteInstruction(*run.reference, instruction, run.a, run.b);
+    Count(*run.tally, comparedCase);
+    run.done = run.done + 1;
+  }
+}
+
+// Returns the tally of count operand sets of one instruction, going past any that stop.
+ComparisonTally CompareOne(Instruction instruction, const InstructionTable& tested,
+                           const InstructionTable& reference, std::uint64_t count,
+                           std::uint64_t seed, InstructionGuard& guard) {
+  ComparisonTally tally;
+  tally.instruction = instruction;
+  OperandSource source(seed);
+  ComparisonRun run{&tested, &reference, &source, &tally, 0, 0, {}, {}};
+  while (run.done < count) {
+    run.batchEnd = std::min(count, run.done + kBatch);
+    const GuardedEnd end = guard.Run(CompareBatch, &run);
+    if (end == GuardedEnd::Finished) continue;
+    // The set in hand stopped: count it, reset both units and go on after it.
+    tested.Reset();
+    reference.Reset();
+    ++tally.stopped;
+    if (tally.examples.size() < kComparedExamples) {
+      tally.examples.push_back({run.a, run.b, {}, {}, end});
+    }
+    run.done = run.done + 1;
+  }
+  return tally;
+}
+
+constexpr std::size_t kMnemonicWidth = 11;  // "instruction"
+constexpr std::size_t kCountWidth = 10;
+
+// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
+// the text is the same everywhere: "99.9987".
+std::string ShareText(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
+  std::string decimals = std::to_string(perMillion % 10'000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  return std::to_string(perMillion / 10'000) + "." + decimals;
+}
+
+// Writes the names of the columns.
+void WriteHeader(std::ostream& out) {
+  out << PadRight("instruction", kMnemonicWidth);
+  for (const char* column : {"identical", "one unit", "further", "stopped"}) {
+    out << "  " << PadLeft(column, kCountWidth);
+  }
+  out << "  identical\n";
+}
+
+// Writes the counts of one instruction, the share identical and FAIL beyond the allowance.
+void WriteTallyLine(std::ostream& out, const ComparisonTally& tally) {
+  const std::uint64_t total = tally.identical + tally.oneUnit + tally.further + tally.stopped;
+  out << PadRight(ShapeOf(tally.instruction).mnemonic, kMnemonicWidth);
+  for (const std::uint64_t count : {tally.identical, tally.oneUnit, tally.further, tally.stopped}) {
+    out << "  " << PadLeft(std::to_string(count), kCountWidth);
+  }
+  out << "  " << PadLeft(ShareText(tally.identical, total), 8) << " %"
+      << (WithinAllowance(tally) ? "" : "  FAIL") << '\n';
+}
+
+// Writes one case beyond the allowance: its operands, then both results or why there is none.
+void WriteExample(std::ostream& out, const ComparisonTally& tally, const ComparedCase& example,
+                  const InstructionTable& tested, const InstructionTable& reference) {
+  const InstructionShape& shape = ShapeOf(tally.instruction);
+  out << "    a " << OperandText(shape.operandForm, example.a) << "  b "
+      << (shape.operandCount > 1 ? OperandText(shape.operandForm, example.b) : "-") << "  "
+      << tested.name << " ";
+  if (example.end != GuardedEnd::Finished) {
+    out << GuardedEndText(example.end) << '\n';
+    return;
+  }
+  out << ProbeResultText(shape.resultForm, example.tested) << "  " << reference.name << " "
+      << ProbeResultText(shape.resultForm, example.reference) << '\n';
+}
+
+}  // namespace
+
+bool WithinAllowance(const ComparisonTally& tally) {
+  const bool oneUnitAllowed = ShapeOf(tally.instruction).primitive;
+  return tally.further == 0 && tally.stopped == 0 && (oneUnitAllowed || tally.oneUnit == 0);
+}
+
+std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
+                                                 const InstructionTable& reference,
+                                                 std::uint64_t count, std::uint64_t seed,
+                                                 InstructionGuard& guard) {
+  std::vector<ComparisonTally> tallies;
+  std::uint64_t instructionSeed = seed;
+  for (const Instruction instruction : kCompared) {
+    // Each instruction draws from a stream of its own, whatever comes before it.
+    instructionSeed += 0x9E3779B97F4A7C15;  // 2^64 / golden ratio, Weyl sequence step
+    tallies.push_back(CompareOne(instruction, tested, reference, count, instructionSeed, guard));
+  }
+  return tallies;
+}
+
+void WriteComparison(std::ostream& out, const std::vector<ComparisonTally>& tallies,
+                     const InstructionTable& tested, const InstructionTable& reference) {
+  WriteHeader(out);
+  for (const ComparisonTally& tally : tallies) {
+    WriteTallyLine(out, tally);
+    for (const ComparedCase& example : tally.examples) {
+      WriteExample(out, tally, example, tested, reference);
+    }
+  }
+  const auto within = std::count_if(tallies.begin(), tallies.end(), WithinAllowance);
+  out << tested.name << " against " << reference.name << ": " << within << " of " << tallies.size()
+      << " instructions within what real units give\n";
+}
+
+int RunInstructionCompareMode(std::ostream& out, const InstructionTable& tested,
+                              const InstructionTable& reference, InstructionGuard& guard,
+                              std::uint64_t count, std::uint64_t seed) {
+  const std::vector<ComparisonTally> tallies =
+      CompareInstructions(tested, reference, count, seed, guard);
+  out << "the " << tested.name << " against the " << reference.name << " unit, instruction by "
+      << "instruction: " << count << " random operand sets each, seed " << seed << '\n';
+  WriteComparison(out, tallies, tested, reference);
+  return std::all_of(tallies.begin(), tallies.end(), WithinAllowance) ? 0 : 1;
+}
+
+}  // namespace torvanix

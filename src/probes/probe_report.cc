@@ -1,0 +1,103 @@
+#include "probes/probe_report.h"
+
+#include <algorithm>
+#include <array>
+
+#include "numtext/report_text.h"
+
+namespace torvanix {
+
+namespace {
+
+// The texts of one probe line, before padding.
+enum Column { kMnemonic, kFirst, kSecond, kResult, kExpected, kVerdict, kNote, kColumns };
+using ProbeColumns = std::array<std::string, kColumns>;
+
+// Returns the texts of an outcome's line; a stopped probe's result is its reason.
+ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
+  const InstructionProbe& probe = *outcome.probe;
+  const InstructionShape& shape = ShapeOf(probe.instruction);
+  ProbeColumns columns;
+  columns[kMnemonic] = shape.mnemonic;
+  columns[kFirst] = shape.operandCount > 0 ? OperandText(shape.operandForm, probe.a) : "-";
+  columns[kSecond] = shape.operandCount > 1 ? OperandText(shape.operandForm, probe.b) : "-";
+  columns[kResult] = outcome.end == GuardedEnd::Finished
+                         ? ProbeResultText(shape.resultForm, outcome.result)
+                         : GuardedEndText(outcome.end);
+  columns[kExpected] = ProbeResultText(shape.resultForm, probe.expected);
+  columns[kVerdict] = VerdictText(outcome.verdict);
+  columns[kNote] = probe.note;
+  return columns;
+}
+
+}  // namespace
+
+std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
+  std::vector<ProbeTally> tallies;
+  for (const ProbeOutcome& outcome : outcomes) {
+    const std::string mnemonic = ShapeOf(outcome.probe->instruction).mnemonic;
+    auto tally = std::find_if(tallies.begin(), tallies.end(),
+                              [&](const ProbeTally& t) { return t.mnemonic == mnemonic; });
+    if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {mnemonic});
+    if (outcome.verdict == Verdict::Exact) ++tally->exact;
+    if (outcome.verdict == Verdict::OneUnit) ++tally->oneUnit;
+    if (outcome.verdict == Verdict::Failed) ++tally->failed;
+  }
+  return tallies;
+}
+
+void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes) {
+  std::vector<ProbeColumns> rows;
+  std::array<std::size_t, kColumns> widths{};
+  for (const ProbeOutcome& outcome : outcomes) {
+    rows.push_back(ColumnsOf(outcome));
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      widths[i] = std::max(widths[i], rows.back()[i].size());
+    }
+  }
+  for (const ProbeColumns& row : rows) {
+    std::string line;
+    for (std::size_t i = 0; i < kNote; ++i) line += PadRight(row[i], widths[i]) + "  ";
+    out << line << row[kNote] << '\n';
+  }
+}
+
+void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies) {
+  std::size_t width = 0;
+  for (const ProbeTally& tally : tallies) width = std::max(width, tally.mnemonic.size());
+  for (const ProbeTally& tally : tallies) {
+    const int probes = tally.exact + tally.oneUnit + tally.failed;
+    out << PadRight(tally.mnemonic, width) << "  " << probes
+        << (probes == 1 ? " probe: " : " probes: ") << tally.exact << " exact, " << tally.oneUnit
+        << " within 1 ulp, " << tally.failed << " failed\n";
+  }
+}
+
+void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
+                    std::span<const ProbeTally> tallies) {
+  for (const ProbeOutcome& outcome : outcomes) {
+    const ProbeColumns columns = ColumnsOf(outcome);
+    const int operandCount = ShapeOf(outcome.probe->instruction).operandCount;
+    out << "{\"probe\":" << JsonString(columns[kMnemonic]) << ",\"operands\":[";
+    for (int i = 0; i < operandCount; ++i) {
+      out << (i > 0 ? "," : "") << JsonString(columns[kFirst + i]);
+    }
+    out << "],\"result\":";
+    if (outcome.end == GuardedEnd::Finished) {
+      out << JsonString(columns[kResult]);
+    } else {
+      out << "null,\"reason\":" << JsonString(columns[kResult]);
+    }
+    out << ",\"expected\":" << JsonString(columns[kExpected])
+        << ",\"verdict\":" << JsonString(columns[kVerdict])
+        << ",\"note\":" << JsonString(columns[kNote]) << "}\n";
+  }
+  for (const ProbeTally& tally : tallies) {
+    out << "{\"instruction\":" << JsonString(tally.mnemonic)
+        << ",\"probes\":" << tally.exact + tally.oneUnit + tally.failed
+        << ",\"exact\":" << tally.exact << ",\"within_1_ulp\":" << tally.oneUnit
+        << ",\"failed\":" << tally.failed << "}\n";
+  }
+}
+
+}  // namespace torvanix

@@ -1,0 +1,37 @@
+// The probe report: one line per probe, one summary line per instruction, as aligned text
+// or as JSON lines.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "probes/probe_runner.h"
+
+namespace torvanix {
+
+// How the probes of one mnemonic came out.
+struct ProbeTally {
+  std::string mnemonic;
+  int exact = 0;
+  int oneUnit = 0;
+  int failed = 0;
+};
+
+// Returns one tally per mnemonic, in the order the mnemonics first appear.
+std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes);
+
+// Writes one line per probe: mnemonic, operands (- where it takes none), the result (or
+// why there is none), the expected result, the verdict and the probe's note, each column
+// padded to its widest entry.
+void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes);
+
+// Writes one line per tally: "fptan    14 probes: 13 exact, 1 within 1 ulp, 0 failed".
+void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies);
+
+// Writes one JSON object per probe and then one per tally.
+void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
+                    std::span<const ProbeTally> tallies);
+
+}  // namespace torvanix

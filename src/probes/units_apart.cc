@@ -1,0 +1,76 @@
+#include "probes/units_apart.h"
+
+#include <optional>
+
+namespace torvanix {
+
+namespace {
+
+// A value's place needs 79 bits and a sign.
+__extension__ using Place = __int128;
+
+// Returns the place of a finite value in the order of all finite values of its format,
+// from the largest negative to the largest positive, or nothing for an infinity, a NaN or
+// an encoding the x87 rejects. The magnitude's place is its biased exponent and fraction
+// side by side (a denormal's significand as it stands), which counts up by one per value.
+std::optional<Place> ExtendedPlace(ExtendedBits x) {
+  const int biasedExponent = x.signExponent & ExtendedFormat::kExponentMask;
+  const bool integerBit = (x.significand & ExtendedFormat::kIntegerBit) != 0;
+  if (biasedExponent == ExtendedFormat::kExponentAllOnes) return std::nullopt;
+  if (biasedExponent != 0 && !integerBit) return std::nullopt;  // an unnormal
+  const Place magnitude =
+      biasedExponent == 0 ? static_cast<Place>(x.significand)
+                          : (static_cast<Place>(biasedExponent) << 63) +
+                                static_cast<Place>(x.significand & ~ExtendedFormat::kIntegerBit);
+  return (x.signExponent & ExtendedFormat::kSignBit) ? -magnitude : magnitude;
+}
+
+// The same for a binary32 or binary64 pattern of width bits: magnitude is the pattern
+// without its sign, which counts up by one per value too.
+std::optional<Place> NarrowPlace(std::uint64_t bits, int width) {
+  const std::uint64_t signBit = std::uint64_t{1} << (width - 1);
+  const std::uint64_t magnitude = bits & (signBit - 1);
+  const std::uint64_t infinity =
+      width == 32 ? SingleFormat::kPositiveInfinity : DoubleFormat::kPositiveInfinity;
+  if (magnitude >= infinity) return std::nullopt;
+  return (bits & signBit) ? -static_cast<Place>(magnitude) : static_cast<Place>(magnitude);
+}
+
+// Returns how far apart two places are: 0 for the same pattern, kFarApart when either has
+// no place or both have one place with different patterns.
+std::uint64_t PlacesApart(bool same, std::optional<Place> a, std::optional<Place> b) {
+  if (same) return 0;
+  if (!a || !b || *a == *b) return kFarApart;
+  const Place distance = *a > *b ? *a - *b : *b - *a;
+  return distance >= static_cast<Place>(kFarApart) ? kFarApart
+                                                   : static_cast<std::uint64_t>(distance);
+}
+
+}  // namespace
+
+std::uint64_t UnitsApart(ExtendedBits a, ExtendedBits b) {
+  return PlacesApart(a == b, ExtendedPlace(a), ExtendedPlace(b));
+}
+
+std::uint64_t ResultsApart(ResultForm form, const ProbeResult& a, const ProbeResult& b) {
+  switch (form) {
+    case ResultForm::M80:
+      return UnitsApart(a.value, b.value);
+    case ResultForm::M32:
+    case ResultForm::M64: {
+      const int width = form == ResultForm::M32 ? 32 : 64;
+      return PlacesApart(a.value == b.value, NarrowPlace(a.value.significand, width),
+                         NarrowPlace(b.value.significand, width));
+    }
+    case ResultForm::WithC2:
+      return a.flags == b.flags ? UnitsApart(a.value, b.value) : kFarApart;
+    case ResultForm::Pair:
+      return a.second == b.second ? UnitsApart(a.value, b.value) : kFarApart;
+    case ResultForm::Flags:
+    case ResultForm::ControlWord:
+      break;
+  }
+  return a == b ? 0 : kFarApart;
+}
+
+}  // namespace torvanix

@@ -1,0 +1,84 @@
+// Probes whose instruction traps or never returns, under the platform's signal guard: each
+// fails with its reason, and the run goes on with the unit reset.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "platform/signal_guard.h"
+#include "probes/probe_report.h"
+#include "probes/probe_runner.h"
+#include "support/faulty_tables.h"
+
+#if TORVANIX_HAS_X87
+#include "fpu/x87.h"
+#endif
+
+namespace torvanix {
+namespace {
+
+// An addition whose unit does not know the instruction.
+ExtendedBits AddThatIsIllegal(ExtendedBits, ExtendedBits) {
+  __builtin_trap();
+}
+
+#if TORVANIX_HAS_X87
+// A division that unmasks the zero-divide exception and divides by zero: the pending
+// exception traps at the FWAIT.
+ExtendedBits DivideThatTraps(ExtendedBits, ExtendedBits) {
+  constexpr std::uint16_t kZeroDivideUnmasked = 0x037B;  // ZM (bit 2) cleared
+  x87::Reset();
+  x87::LoadControlWord(kZeroDivideUnmasked);
+  ExtendedBits quotient;
+  x87::Store(x87::Divide(x87::LoadOne(), x87::LoadZero()), quotient);
+  x87::Wait();
+  return quotient;
+}
+#endif
+
+// A square root that never comes back.
+ExtendedBits SquareRootThatHangs(ExtendedBits x) {
+  volatile bool running = true;
+  while (running) {
+  }
+  return x;
+}
+
+TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoesOn) {
+  using testing::Spoilt;
+  struct Fault {
+    InstructionTable table;
+    const char* mnemonic;
+    GuardedEnd end;
+    const char* reason;
+  };
+  const Fault faults[] = {
+    {Spoilt(&InstructionTable::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
+     "illegal instruction"},
+#if TORVANIX_HAS_X87
+    {Spoilt(&InstructionTable::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
+     "arithmetic trap"},
+#endif
+    {Spoilt(&InstructionTable::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
+     "no answer"},
+  };
+  SignalGuard guard(std::chrono::milliseconds(20));
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.mnemonic);
+    const std::vector<ProbeOutcome> outcomes = RunProbes(fault.table, InstructionProbes(), guard);
+    ASSERT_EQ(outcomes.size(), InstructionProbes().size());
+    for (const ProbeOutcome& outcome : outcomes) {
+      const bool spoilt =
+          ShapeOf(outcome.probe->instruction).mnemonic == std::string(fault.mnemonic);
+      EXPECT_EQ(outcome.end, spoilt ? fault.end : GuardedEnd::Finished) << outcome.probe->note;
+      EXPECT_EQ(outcome.verdict == Verdict::Failed, spoilt) << outcome.probe->note;
+    }
+    std::ostringstream lines;
+    WriteProbeLines(lines, outcomes);
+    EXPECT_NE(lines.str().find(std::string("  ") + fault.reason + "  "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace torvanix
