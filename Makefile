@@ -1,10 +1,11 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
-# `make fuzz` the libFuzzer targets.
+# `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
+# for the other targets, `make static` the programs to copy into a guest.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test soak bench fuzz clean
+.PHONY: all build run test soak bench fuzz test-aarch64 test-i386 static clean
 
 all: build
 
@@ -53,5 +54,40 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
 	fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_WORKERS) $(FUZZ_TARGETS)
 
+# Another target in its own build directory: configure with a toolchain file, build
+# everything, run every test, then show the last line of the program's --check report.
+# Arguments: the build directory, the toolchain file, the command that starts the program.
+define test_target
+	cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(2) $(CMAKE_FLAGS)
+	cmake --build $(1) -j $(JOBS)
+	ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+	$(3) --check > $(1)/check.txt; status=$$?; tail -n 1 $(1)/check.txt; exit $$status
+endef
+
+# The aarch64 cross build (Debian's g++-aarch64-linux-gnu and arm64 libraries), whose tests
+# and program run under qemu-aarch64.
+AARCH64_DIR ?= build-aarch64
+test-aarch64:
+	$(call test_target,$(AARCH64_DIR),aarch64-linux-gnu.cmake,$(AARCH64_DIR)/tests/torvanix-emulated)
+
+# The i386 build (-m32, Debian's multilib g++ and i386 libraries); this machine runs it.
+I386_DIR ?= build-i386
+test-i386:
+	$(call test_target,$(I386_DIR),i386-linux-gnu.cmake,$(I386_DIR)/torvanix)
+
+# Statically linked programs for x86-64 and i386, each checked: static, its --check report
+# the stored one, and its screens right in tmux for several terminal types (terminfo).
+STATIC_DIR ?= build-static
+STATIC_I386_DIR ?= build-static-i386
+static:
+	cmake -S . -B $(STATIC_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(STATIC_DIR) -j $(JOBS) --target torvanix
+	cmake -S . -B $(STATIC_I386_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-gnu.cmake $(CMAKE_FLAGS)
+	cmake --build $(STATIC_I386_DIR) -j $(JOBS) --target torvanix
+	bash tests/e2e/static_program.sh $(STATIC_DIR)/torvanix x86-64
+	bash tests/e2e/static_program.sh $(STATIC_I386_DIR)/torvanix "Intel 80386"
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR) $(STATIC_DIR) \
+	  $(STATIC_I386_DIR)

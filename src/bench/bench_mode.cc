@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/benchmark_table.h"
+#include "bench/per_repetition.h"
 #include "numtext/number_text.h"
 #include "numtext/report_text.h"
 
@@ -20,7 +21,7 @@ struct Measurement {
   const BenchmarkDefinition* bench;
   Precision type;
   std::uint64_t resultBits = 0;
-  std::vector<double> nanoseconds;
+  std::vector<std::int64_t> elapsed;  // nanoseconds of each run
 };
 
 // Times runs of one loop, reading the clock just before and just after each run.
@@ -33,7 +34,7 @@ Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench,
     const std::int64_t start = clock.ReadNanoseconds();
     loop(vars, bench.repetitions);
     const std::int64_t end = clock.ReadNanoseconds();
-    measurement.nanoseconds.push_back(static_cast<double>(end - start) / bench.repetitions);
+    measurement.elapsed.push_back(end - start);
   }
   measurement.resultBits =
       type == Precision::Single ? SingleBits(vars.SingleResult) : DoubleBits(vars.DoubleResult);
@@ -45,25 +46,26 @@ void WriteTextLine(std::ostream& out, const Measurement& m, bool repeated) {
       << PadLeft(std::to_string(m.bench->repetitions), 5) << "  "
       << PadRight(ResultText(m.resultBits, m.type), kNumberTextWidth) << "  ";
   if (repeated) {
-    const TimingSummary summary = SummarizeTimings(m.nanoseconds);
+    const TimingSummary summary = SummarizeTimings(m.elapsed, m.bench->repetitions);
     out << "min " << PadLeft(NanosecondsText(summary.minimum), kNanosecondsWidth) << " ns  median "
         << PadLeft(NanosecondsText(summary.median), kNanosecondsWidth) << " ns\n";
   } else {
-    out << PadLeft(NanosecondsText(m.nanoseconds.front()), kNanosecondsWidth) << " ns\n";
+    const double nanoseconds = NanosecondsPerRepetition(m.elapsed.front(), m.bench->repetitions);
+    out << PadLeft(NanosecondsText(nanoseconds), kNanosecondsWidth) << " ns\n";
   }
 }
 
 // Every text in the object is plain: names, type names, number texts and hex digits need
 // no escapes.
 void WriteJsonLine(std::ostream& out, const Measurement& m, bool repeated) {
-  const TimingSummary summary = SummarizeTimings(m.nanoseconds);
+  const TimingSummary summary = SummarizeTimings(m.elapsed, m.bench->repetitions);
   out << "{\"operation\":\"" << m.bench->name << "\",\"precision\":\"" << TypeName(m.type)
       << "\",\"repetitions\":" << m.bench->repetitions << ",\"result_text\":\""
       << ResultText(m.resultBits, m.type) << "\",\"result_bits\":\""
       << PatternText(m.resultBits, m.type)
       << "\",\"ns_per_repetition\":" << NanosecondsText(summary.median);
   if (repeated) {
-    out << ",\"runs\":" << m.nanoseconds.size()
+    out << ",\"runs\":" << m.elapsed.size()
         << ",\"min_ns_per_repetition\":" << NanosecondsText(summary.minimum)
         << ",\"median_ns_per_repetition\":" << NanosecondsText(summary.median);
   }
@@ -72,13 +74,17 @@ void WriteJsonLine(std::ostream& out, const Measurement& m, bool repeated) {
 
 }  // namespace
 
-TimingSummary SummarizeTimings(std::vector<double> timings) {
-  assert(!timings.empty());
-  std::sort(timings.begin(), timings.end());
-  const std::size_t middle = timings.size() / 2;
+// The sums and quotients stay in integers until the one rounding, so an x87 build, whose
+// host arithmetic would round twice, gives the same bits as any other.
+TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t repetitions) {
+  assert(!elapsed.empty());
+  std::sort(elapsed.begin(), elapsed.end());
+  const std::size_t middle = elapsed.size() / 2;
   const double median =
-      timings.size() % 2 == 1 ? timings[middle] : (timings[middle - 1] + timings[middle]) / 2;
-  return {timings.front(), median};
+      elapsed.size() % 2 == 1
+          ? NanosecondsPerRepetition(elapsed[middle], repetitions)
+          : NanosecondsPerRepetition(elapsed[middle - 1] + elapsed[middle], 2 * repetitions);
+  return {NanosecondsPerRepetition(elapsed.front(), repetitions), median};
 }
 
 int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& options) {

@@ -1,6 +1,7 @@
 // --bench: the 24 timed loops on fixed operands, timed with a monotonic clock.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -15,14 +16,16 @@ struct BenchOptions {
   UnitKind unit = kDefaultUnit;  // whose loops run
 };
 
-// The minimum and median of a loop's timings; an even count takes the mean of the middle two.
+// The minimum and median of a loop's nanoseconds per repetition; an even count takes the
+// mean of the middle two.
 struct TimingSummary {
   double minimum = 0;
   double median = 0;
 };
 
-// Returns the minimum and median of timings, which must not be empty.
-TimingSummary SummarizeTimings(std::vector<double> timings);
+// Returns the minimum and median time per repetition of runs that took elapsed nanoseconds
+// each (not empty) for repetitions each, every figure rounded once from the exact quotient.
+TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t repetitions);
 
 // Runs every benchmark loop of the options' unit, Single then Double, in menu order, each on
 // its fixed operands, and writes one line per loop. Returns 0.

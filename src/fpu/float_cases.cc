@@ -10,10 +10,10 @@ namespace torvanix {
 
 namespace {
 
-using SingleUnary = Single (*)(Single);
-using SingleBinary = Single (*)(Single, Single);
-using DoubleUnary = Double (*)(Double);
-using DoubleBinary = Double (*)(Double, Double);
+using SingleUnary = Single (*)(const Single&);
+using SingleBinary = Single (*)(const Single&, const Single&);
+using DoubleUnary = Double (*)(const Double&);
+using DoubleBinary = Double (*)(const Double&, const Double&);
 
 // The Single and Double entries of the unit for one operation.
 struct Entries {

@@ -22,7 +22,7 @@
 namespace torvanix {
 
 // Returns x with its sign bit cleared and every other bit as it was; no unit is involved.
-inline Double AbsoluteDouble(Double x) {
+inline Double AbsoluteDouble(const Double& x) {
   return DoubleFromBits(DoubleBits(x) & ~DoubleFormat::kSignBit);
 }
 

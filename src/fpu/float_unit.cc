@@ -10,34 +10,35 @@ namespace torvanix {
 namespace {
 
 // The inline operations read their operands straight from the caller's variables and store
-// into the caller's result; the tables' entries take and return values.
+// into the caller's result; the tables' entries take their operands the same way and
+// return the result.
 template <typename T, void (*Operation)(const T&, const T&, T&)>
-T Binary(T a, T b) {
+T Binary(const T& a, const T& b) {
   T result;
   Operation(a, b, result);
   return result;
 }
 template <typename T, void (*Operation)(const T&, T&)>
-T Unary(T x) {
+T Unary(const T& x) {
   T result;
   Operation(x, result);
   return result;
 }
 
 template <ExtendedUnit U>
-Double ScaleByPowerOfTenOn(Double value, int exponent) {
+Double ScaleByPowerOfTenOn(const Double& value, int exponent) {
   Double result;
   ScaleByPowerOfTen<U>(value, exponent, result);
   return result;
 }
 template <ExtendedUnit U>
-Single RoundToSingleOn(Double value) {
+Single RoundToSingleOn(const Double& value) {
   Single result;
   RoundToSingle<U>(value, result);
   return result;
 }
 template <ExtendedUnit U>
-Ordering CompareDoubleOn(Double r, Double v) {
+Ordering CompareDoubleOn(const Double& r, const Double& v) {
   return CompareDouble<U>(r, v);
 }
 

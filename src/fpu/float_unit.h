@@ -27,46 +27,49 @@ enum class Ordering { Less, Equal, Greater, Unordered };
 
 // The table of operations. Every arithmetic entry starts from a reset unit, works in
 // the 80-bit extended format and rounds once more to its type; none reports an error.
+// Operands go by reference, so that each reaches the unit from the caller's memory as it
+// is: passed by value, an i386 build copies them through the x87, whose loads quiet a
+// signalling NaN. A result comes back by value, already stored (rounded) by the unit.
 struct FloatUnit {
   UnitKind kind;
 
-  Single (*AddSingle)(Single a, Single b);
-  Single (*SubtractSingle)(Single a, Single b);
-  Single (*MultiplySingle)(Single a, Single b);
-  Single (*DivideSingle)(Single a, Single b);
-  Single (*PowerSingle)(Single base, Single exponent);
-  Single (*SquareRootSingle)(Single x);
-  Single (*ExponentialSingle)(Single x);
-  Single (*NaturalLogSingle)(Single x);
-  Single (*SineSingle)(Single x);
-  Single (*CosineSingle)(Single x);
-  Single (*TangentSingle)(Single x);
-  Single (*ArctangentSingle)(Single x);
+  Single (*AddSingle)(const Single& a, const Single& b);
+  Single (*SubtractSingle)(const Single& a, const Single& b);
+  Single (*MultiplySingle)(const Single& a, const Single& b);
+  Single (*DivideSingle)(const Single& a, const Single& b);
+  Single (*PowerSingle)(const Single& base, const Single& exponent);
+  Single (*SquareRootSingle)(const Single& x);
+  Single (*ExponentialSingle)(const Single& x);
+  Single (*NaturalLogSingle)(const Single& x);
+  Single (*SineSingle)(const Single& x);
+  Single (*CosineSingle)(const Single& x);
+  Single (*TangentSingle)(const Single& x);
+  Single (*ArctangentSingle)(const Single& x);
 
-  Double (*AddDouble)(Double a, Double b);
-  Double (*SubtractDouble)(Double a, Double b);
-  Double (*MultiplyDouble)(Double a, Double b);
-  Double (*DivideDouble)(Double a, Double b);
-  Double (*PowerDouble)(Double base, Double exponent);
-  Double (*SquareRootDouble)(Double x);
-  Double (*ExponentialDouble)(Double x);
-  Double (*NaturalLogDouble)(Double x);
-  Double (*SineDouble)(Double x);
-  Double (*CosineDouble)(Double x);
-  Double (*TangentDouble)(Double x);
-  Double (*ArctangentDouble)(Double x);
+  Double (*AddDouble)(const Double& a, const Double& b);
+  Double (*SubtractDouble)(const Double& a, const Double& b);
+  Double (*MultiplyDouble)(const Double& a, const Double& b);
+  Double (*DivideDouble)(const Double& a, const Double& b);
+  Double (*PowerDouble)(const Double& base, const Double& exponent);
+  Double (*SquareRootDouble)(const Double& x);
+  Double (*ExponentialDouble)(const Double& x);
+  Double (*NaturalLogDouble)(const Double& x);
+  Double (*SineDouble)(const Double& x);
+  Double (*CosineDouble)(const Double& x);
+  Double (*TangentDouble)(const Double& x);
+  Double (*ArctangentDouble)(const Double& x);
 
   // The sign bit cleared, nothing else changed; the unit is not involved.
-  Double (*AbsoluteDouble)(Double x);
+  Double (*AbsoluteDouble)(const Double& x);
   // Exact comparison of r with v; unordered when either is a NaN.
-  Ordering (*CompareDouble)(Double r, Double v);
+  Ordering (*CompareDouble)(const Double& r, const Double& v);
   // One decimal-scale step of numeric entry: value times (exponent > 0) or divided by
   // (exponent < 0) 10 to the |exponent|, 1 <= |exponent| <= 10, in extended precision,
   // then rounded to Double.
-  Double (*ScaleByPowerOfTen)(Double value, int exponent);
+  Double (*ScaleByPowerOfTen)(const Double& value, int exponent);
   // The last step of numeric entry for a Single: value rounded to Single as the unit stores
   // it, to nearest even, with infinities beyond the range and subnormals below it.
-  Single (*RoundToSingle)(Double value);
+  Single (*RoundToSingle)(const Double& value);
 };
 
 #if TORVANIX_HAS_X87

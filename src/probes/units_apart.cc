@@ -2,12 +2,18 @@
 
 #include <optional>
 
+#include "base/wide_integer.h"
+
 namespace torvanix {
 
 namespace {
 
-// A value's place needs 79 bits and a sign.
-__extension__ using Place = __int128;
+// A value's place: a magnitude of up to 79 bits and a sign, kept apart since a 32-bit target
+// has no 128-bit integer.
+struct Place {
+  bool negative;
+  UInt128 magnitude;
+};
 
 // Returns the place of a finite value in the order of all finite values of its format,
 // from the largest negative to the largest positive, or nothing for an infinity, a NaN or
@@ -18,11 +24,11 @@ std::optional<Place> ExtendedPlace(ExtendedBits x) {
   const bool integerBit = (x.significand & ExtendedFormat::kIntegerBit) != 0;
   if (biasedExponent == ExtendedFormat::kExponentAllOnes) return std::nullopt;
   if (biasedExponent != 0 && !integerBit) return std::nullopt;  // an unnormal
-  const Place magnitude =
-      biasedExponent == 0 ? static_cast<Place>(x.significand)
-                          : (static_cast<Place>(biasedExponent) << 63) +
-                                static_cast<Place>(x.significand & ~ExtendedFormat::kIntegerBit);
-  return (x.signExponent & ExtendedFormat::kSignBit) ? -magnitude : magnitude;
+  const UInt128 magnitude = biasedExponent == 0
+                                ? UInt128(x.significand)
+                                : (UInt128(static_cast<std::uint64_t>(biasedExponent)) << 63) +
+                                      UInt128(x.significand & ~ExtendedFormat::kIntegerBit);
+  return Place{(x.signExponent & ExtendedFormat::kSignBit) != 0, magnitude};
 }
 
 // The same for a binary32 or binary64 pattern of width bits: magnitude is the pattern
@@ -33,17 +39,21 @@ std::optional<Place> NarrowPlace(std::uint64_t bits, int width) {
   const std::uint64_t infinity =
       width == 32 ? SingleFormat::kPositiveInfinity : DoubleFormat::kPositiveInfinity;
   if (magnitude >= infinity) return std::nullopt;
-  return (bits & signBit) ? -static_cast<Place>(magnitude) : static_cast<Place>(magnitude);
+  return Place{(bits & signBit) != 0, UInt128(magnitude)};
 }
 
 // Returns how far apart two places are: 0 for the same pattern, kFarApart when either has
-// no place or both have one place with different patterns.
+// no place or both have one place with different patterns (+0 and -0, or two encodings
+// of one denormal).
 std::uint64_t PlacesApart(bool same, std::optional<Place> a, std::optional<Place> b) {
   if (same) return 0;
-  if (!a || !b || *a == *b) return kFarApart;
-  const Place distance = *a > *b ? *a - *b : *b - *a;
-  return distance >= static_cast<Place>(kFarApart) ? kFarApart
-                                                   : static_cast<std::uint64_t>(distance);
+  if (!a || !b) return kFarApart;
+  // On one side of zero the places are the magnitudes' difference; across it, their sum.
+  const UInt128 distance = a->negative != b->negative    ? a->magnitude + b->magnitude
+                           : a->magnitude > b->magnitude ? a->magnitude - b->magnitude
+                                                         : b->magnitude - a->magnitude;
+  if (distance.IsZero()) return kFarApart;
+  return distance >= UInt128(kFarApart) ? kFarApart : distance.Low();
 }
 
 }  // namespace

@@ -85,18 +85,22 @@ TEST(BenchModeTest, RepeatReportsMinimumAndMedianOfTheRuns) {
 
 TEST(BenchModeTest, SummaryOfTimings) {
   struct Case {
-    std::vector<double> timings;
+    std::vector<std::int64_t> elapsed;
+    std::int64_t repetitions;
     double minimum;
     double median;
   };
   const Case cases[] = {
-      {{7}, 7, 7},
-      {{3, 1, 2}, 1, 2},
-      {{4, 1, 3, 2}, 1, 2.5},
-      {{5, 5, 1}, 1, 5},
+      {{7}, 1, 7, 7},
+      {{3, 1, 2}, 1, 1, 2},
+      {{4, 1, 3, 2}, 1, 1, 2.5},
+      {{5, 5, 1}, 1, 1, 5},
+      {{40, 10, 30, 20}, 10, 1, 2.5},
+      // The mean of the middle two is taken before the one rounding: (1 + 2) / 6.
+      {{1, 2}, 3, DoubleFromBits(0x3FD5555555555555), 0.5},
   };
   for (const Case& c : cases) {
-    const TimingSummary summary = SummarizeTimings(c.timings);
+    const TimingSummary summary = SummarizeTimings(c.elapsed, c.repetitions);
     EXPECT_EQ(summary.minimum, c.minimum);
     EXPECT_EQ(summary.median, c.median);
   }

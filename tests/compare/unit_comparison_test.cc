@@ -45,10 +45,13 @@ TEST(CompareResultsTest, NeighbouringPatternsOfOneSignAreOneUnitApart) {
 
 // The software unit with its Single addition one unit high where the sum is 1.5 or above
 // and far off where it is 3 or above: the tally must count each kind and keep the first
-// far cases as they came.
-Single MissingAddition(Single a, Single b) {
+// far cases as they came. Sums next to the largest Single stay as they are: two units up
+// would be a signalling NaN, which an i386 build's return through the x87 quiets.
+Single MissingAddition(const Single& a, const Single& b) {
   const std::uint32_t sum = SingleBits(SoftwareFloatUnit().AddSingle(a, b));
-  if ((sum & 0x80000000) != 0 || sum < 0x3FC00000 || sum >= 0x7F800000) return SingleFromBits(sum);
+  if ((sum & 0x80000000) != 0 || sum < 0x3FC00000 || sum + 2 >= 0x7F800000) {
+    return SingleFromBits(sum);
+  }
   return SingleFromBits(sum + (sum >= 0x40400000 ? 2 : 1));
 }
 

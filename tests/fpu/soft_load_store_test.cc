@@ -16,6 +16,7 @@ namespace {
 
 using soft_testing::OperandSource;
 
+#if TORVANIX_HAS_X87_REFERENCE
 // An 80-bit value whose magnitude is near the range of a binary format with the given bias
 // (its largest values, its subnormals, or anywhere in it), with a significand that is
 // often exactly halfway, or just beside halfway, between two of the format's values.
@@ -37,7 +38,6 @@ ExtendedBits NearFormat(OperandSource& source, int bias, int fractionBits) {
   return {significand, static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
 }
 
-#if TORVANIX_HAS_X87_REFERENCE
 using soft_testing::FromLongDouble;
 using soft_testing::ToLongDouble;
 

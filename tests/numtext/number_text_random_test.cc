@@ -134,7 +134,8 @@ class ExactCheck {
   // fewerWhenTiny is set.
   double UnitsOff(std::uint64_t significand, int binaryExponent, const ReadBack& text,
                   int shownDigits, bool fewerWhenTiny) {
-    mpz_set_ui(mpq_numref(exact_), significand);
+    // Imported whole: GMP's unsigned long is only 32 bits on a 32-bit target.
+    mpz_import(mpq_numref(exact_), 1, -1, sizeof significand, 0, 0, &significand);
     mpz_set_ui(mpq_denref(exact_), 1);
     if (binaryExponent >= 0) {
       mpq_mul_2exp(exact_, exact_, static_cast<mp_bitcnt_t>(binaryExponent));

@@ -67,7 +67,13 @@ std::uint64_t RoundedSignificand(const Rational& power, int c, int k) {
   mpz_mul_2exp(quotient, mpq_denref(scaled.q), 1);
   EXPECT_NE(mpz_cmp_ui(mpq_denref(scaled.q), 2), 0) << "10^" << k << " falls halfway";
   mpz_fdiv_q(quotient, twice, quotient);
-  const std::uint64_t significand = mpz_get_ui(quotient);
+  // Exported whole: GMP's unsigned long is only 32 bits on a 32-bit target.
+  std::uint64_t significand = 0;
+  if (mpz_sizeinbase(quotient, 2) <= 64) {
+    mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, quotient);
+  } else {
+    ADD_FAILURE() << "10^" << k << " needs more than 64 bits";
+  }
   mpz_clears(twice, quotient, nullptr);
   return significand;
 }

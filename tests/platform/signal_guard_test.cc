@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "support/illegal_instruction.h"
+
 namespace torvanix {
 namespace {
 
@@ -15,7 +17,7 @@ void Returns(void* context) {
   *static_cast<int*>(context) = 1;
 }
 void ExecutesAnIllegalInstruction(void*) {
-  __builtin_trap();
+  testing::ExecuteIllegalInstruction();
 }
 void RaisesAnArithmeticTrap(void*) {
   std::raise(SIGFPE);

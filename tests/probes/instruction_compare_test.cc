@@ -9,6 +9,7 @@
 
 #include "platform/signal_guard.h"
 #include "support/faulty_tables.h"
+#include "support/illegal_instruction.h"
 #include "support/sample_count.h"
 
 namespace torvanix {
@@ -70,7 +71,7 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
 }
 
 ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
-  __builtin_trap();
+  testing::ExecuteIllegalInstruction();
 }
 
 TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {

@@ -10,6 +10,7 @@
 #include "probes/probe_report.h"
 #include "probes/probe_runner.h"
 #include "support/faulty_tables.h"
+#include "support/illegal_instruction.h"
 
 #if TORVANIX_HAS_X87
 #include "fpu/x87.h"
@@ -20,7 +21,7 @@ namespace {
 
 // An addition whose unit does not know the instruction.
 ExtendedBits AddThatIsIllegal(ExtendedBits, ExtendedBits) {
-  __builtin_trap();
+  testing::ExecuteIllegalInstruction();
 }
 
 #if TORVANIX_HAS_X87

@@ -94,11 +94,11 @@ TEST(CheckModeTest, VerboseAddsTheAccuracyDifferences) {
 }
 
 // One unit in the last place high, but only for the given operands.
-Double ArctangentOfOneHigh(Double x) {
+Double ArctangentOfOneHigh(const Double& x) {
   const Double value = testing::TestFloatUnit().ArctangentDouble(x);
   return x == 1 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }
-Double PowerOfBaseTwentyHigh(Double x, Double y) {
+Double PowerOfBaseTwentyHigh(const Double& x, const Double& y) {
   const Double value = testing::TestFloatUnit().PowerDouble(x, y);
   return y == 20 ? DoubleFromBits(DoubleBits(value) + 1) : value;
 }

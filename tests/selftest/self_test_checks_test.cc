@@ -38,10 +38,10 @@ TEST(SelfTestChecksTest, EachReferenceLiesWithinItsMissLimitOfItsEdgeCase) {
 
 // A unit whose every function of the checks gives the pattern in gGivenBits.
 std::uint64_t gGivenBits = 0;
-Double GivenUnary(Double) {
+Double GivenUnary(const Double&) {
   return DoubleFromBits(gGivenBits);
 }
-Double GivenBinary(Double, Double) {
+Double GivenBinary(const Double&, const Double&) {
   return DoubleFromBits(gGivenBits);
 }
 FloatUnit GivingUnit() {

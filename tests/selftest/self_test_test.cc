@@ -36,10 +36,10 @@ std::string RunOnce(ProgramFixture& run) {
 // The sine tolerates 9 units in the last place of its reference and fails at 10;
 // the power tolerates none.
 template <int Units>
-Double SineUnitsHigh(Double x) {
+Double SineUnitsHigh(const Double& x) {
   return DoubleFromBits(DoubleBits(testing::TestFloatUnit().SineDouble(x)) + Units);
 }
-Double PowerOneUnitHigh(Double x, Double y) {
+Double PowerOneUnitHigh(const Double& x, const Double& y) {
   return DoubleFromBits(DoubleBits(testing::TestFloatUnit().PowerDouble(x, y)) + 1);
 }
 
@@ -74,7 +74,7 @@ TEST(SelfTestTest, AMissWithinTheToleranceStillPasses) {
 
 TEST(SelfTestTest, DifferenceThatIsNotANumberCountsAsPassed) {
   FloatUnit unit = testing::TestFloatUnit();
-  unit.SineDouble = [](Double) { return DoubleFromBits(0xFFF8000000000000); };
+  unit.SineDouble = [](const Double&) { return DoubleFromBits(0xFFF8000000000000); };
   ProgramFixture run(80, unit);
   EXPECT_EQ(RunOnce(run),
             SelfTestScreen("PASSED SINE TEST", "PASSED POWER TEST", "PASEED ALL TESTS"));

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A program to copy into a guest as one file: statically linked for the machine named, its
+# --check report the stored one, and its screens right in tmux for every terminal type that
+# first_screen_in_tmux.sh tries, which the program can only draw by finding their terminfo
+# entries without a shared library's help.
+# Usage: static_program.sh path/to/torvanix MACHINE    (MACHINE as `file` names it: x86-64)
+set -u
+binary=$1
+machine=$2
+here=$(dirname "$0")
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+described=$(file -b "$binary")
+echo "file: $described"
+[[ $described == *"statically linked"* ]] || fail "not statically linked"
+[[ $described == *"$machine"* ]] || fail "not a program for $machine"
+# ldd answers a static program with "not a dynamic executable" and a non-zero status.
+if loader=$(ldd "$binary" 2>&1); then fail "ldd lists shared libraries: $loader"; fi
+echo "ldd: $loader"
+
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+"$binary" --check >"$report" || fail "--check exit status $?"
+cmp -s "$report" "$here/../selftest/data/check_expected.txt" ||
+  fail "--check report differs from the stored one: $(diff "$report" "$here/../selftest/data/check_expected.txt" | head -5)"
+echo "--check: $(tail -n 1 "$report")"
+
+bash "$here/first_screen_in_tmux.sh" "$binary" || fail "the screens in tmux"
+[ "$failures" -eq 0 ] || exit 1
+echo "static_program: $binary passed"
