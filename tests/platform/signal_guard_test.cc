@@ -40,7 +40,8 @@ TEST(SignalGuardTest, SaysHowTheBodyEnded) {
       {NeverReturns, GuardedEnd::NoAnswer},
       {Returns, GuardedEnd::Finished},  // after all that, a plain run still works
   };
-  SignalGuard guard(std::chrono::milliseconds(20));
+  // Patient enough that a trap on a slow or loaded machine (qemu in CI) is never "no answer".
+  SignalGuard guard(std::chrono::milliseconds(500));
   for (const Case& c : cases) {
     int ran = 0;
     EXPECT_EQ(guard.Run(c.body, &ran), c.end);

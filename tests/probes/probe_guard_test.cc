@@ -53,20 +53,23 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
     const char* mnemonic;
     GuardedEnd end;
     const char* reason;
+    // Short for the hang, so the run stays quick; long for the traps, so that a slow machine
+    // (an emulator, a loaded CI host) never turns a trap into "no answer".
+    std::chrono::milliseconds patience;
   };
   const Fault faults[] = {
     {Spoilt(&InstructionTable::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
-     "illegal instruction"},
+     "illegal instruction", std::chrono::seconds(5)},
 #if TORVANIX_HAS_X87
     {Spoilt(&InstructionTable::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
-     "arithmetic trap"},
+     "arithmetic trap", std::chrono::seconds(5)},
 #endif
     {Spoilt(&InstructionTable::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
-     "no answer"},
+     "no answer", std::chrono::milliseconds(20)},
   };
-  SignalGuard guard(std::chrono::milliseconds(20));
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.mnemonic);
+    SignalGuard guard(fault.patience);
     const std::vector<ProbeOutcome> outcomes = RunProbes(fault.table, InstructionProbes(), guard);
     ASSERT_EQ(outcomes.size(), InstructionProbes().size());
     for (const ProbeOutcome& outcome : outcomes) {
