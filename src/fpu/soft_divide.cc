@@ -33,7 +33,7 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
 
 // Returns a / b for operands of which at least one is not a normal value.
 [[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
-  const OperandPair pair = UnpackPair(a, b);
+  const UnpackedPair pair = UnpackPair(a, b);
   if (pair.HasNaN()) return NaNResult(a, b, pair);
   // inf / inf and 0 / 0 are invalid; inf / x and x / 0 infinite; 0 / x and x / inf zero.
   if ((pair.leftInfinite && pair.rightInfinite) || (pair.leftZero && pair.rightZero)) {

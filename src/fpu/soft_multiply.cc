@@ -20,7 +20,7 @@ inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
 
 // Returns a x b for operands of which at least one is not a normal value.
 [[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, ExtendedBits b) {
-  const OperandPair pair = UnpackPair(a, b);
+  const UnpackedPair pair = UnpackPair(a, b);
   if (pair.HasNaN()) return NaNResult(a, b, pair);
   // inf x 0 is invalid; any other infinite factor gives an infinity, a zero factor a zero.
   if ((pair.leftInfinite && pair.rightZero) || (pair.leftZero && pair.rightInfinite)) {

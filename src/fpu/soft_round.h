@@ -158,7 +158,7 @@ inline ExtendedBits NaNResult(ExtendedBits x, ExtendedClass kind) {
 
 // Two operands unpacked for the special cases of an operation, with which of them is
 // infinite and which is zero; those four tell nothing once either is a NaN or unsupported.
-struct OperandPair {
+struct UnpackedPair {
   Operand left;
   Operand right;
   bool leftInfinite = false;
@@ -175,8 +175,8 @@ struct OperandPair {
 };
 
 // Returns a and b unpacked and classified, a on the left.
-inline OperandPair UnpackPair(ExtendedBits a, ExtendedBits b) {
-  OperandPair pair{Unpack(a), Unpack(b)};
+inline UnpackedPair UnpackPair(ExtendedBits a, ExtendedBits b) {
+  UnpackedPair pair{Unpack(a), Unpack(b)};
   pair.leftInfinite = pair.left.kind == ExtendedClass::Infinity;
   pair.rightInfinite = pair.right.kind == ExtendedClass::Infinity;
   pair.leftZero = pair.left.kind == ExtendedClass::Zero;
@@ -185,7 +185,7 @@ inline OperandPair UnpackPair(ExtendedBits a, ExtendedBits b) {
 }
 
 // The result of an operation on a and b whose pair HasNaN.
-inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b, const OperandPair& pair) {
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b, const UnpackedPair& pair) {
   return NaNResult(a, pair.left.kind, b, pair.right.kind);
 }
 
