@@ -12,10 +12,10 @@
 //
 // Typical use in an operation: when IsNormal holds for every operand, UnpackNormal them and
 // go straight to the core; otherwise, out of line, Unpack them (UnpackPair for two), answer
-// NaNs and unsupported encodings with NaNResult, the invalid cases with DefaultNaN, infinities and
-// zeros by the operation's rules, and the rest (denormals) by the same core. The core forms the
-// exact or sticky-rounded result as an Unpacked and returns RoundToExtended of it, whose common
-// case (normalized, in range) is inline.
+// NaNs and unsupported encodings with NaNResult, the invalid cases with DefaultNaN,
+// infinities and zeros by the operation's rules, and the rest (denormals) by the same core.
+// The core forms the exact or sticky-rounded result as an Unpacked and returns
+// RoundToExtended of it, whose common case (normalized, in range) is inline.
 #pragma once
 
 #include <cstdint>
