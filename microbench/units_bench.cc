@@ -7,14 +7,13 @@
 // functions at most 2 of it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/benchmark_table.h"
+#include "ratio_table.h"
 
 namespace torvanix {
 namespace {
@@ -23,13 +22,6 @@ namespace {
 constexpr std::size_t kArithmeticRows = 5;
 constexpr double kArithmeticGoal = 0.6;
 constexpr double kFunctionGoal = 2.0;
-
-// The seconds one run of loop takes.
-double SecondsOf(TimedLoop loop, ProgramState& vars, Integer repetitions) {
-  const auto start = std::chrono::steady_clock::now();
-  loop(vars, repetitions);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Operands of some functions besides the table's, where those skip a primitive (the
 // arctangent of 1 is Pi64 / 4, 2 to the 10 needs no F2XM1) or keep the reduction short;
@@ -64,9 +56,10 @@ void RunPair(benchmark::State& state, std::size_t index, Precision precision,
   double softwareSeconds = 0;
   bool hardwareFirst = false;
   for (auto _ : state) {
-    if (hardwareFirst) hardwareSeconds += SecondsOf(hardwareLoop, hardwareVars, repetitions);
-    const double seconds = SecondsOf(softwareLoop, softwareVars, repetitions);
-    if (!hardwareFirst) hardwareSeconds += SecondsOf(hardwareLoop, hardwareVars, repetitions);
+    const auto hardware = [&] { hardwareLoop(hardwareVars, repetitions); };
+    if (hardwareFirst) hardwareSeconds += SecondsOf(hardware);
+    const double seconds = SecondsOf([&] { softwareLoop(softwareVars, repetitions); });
+    if (!hardwareFirst) hardwareSeconds += SecondsOf(hardware);
     softwareSeconds += seconds;
     state.SetIterationTime(seconds);
     hardwareFirst = !hardwareFirst;
@@ -81,14 +74,6 @@ void RunPair(benchmark::State& state, std::size_t index, Precision precision,
   state.counters["software"] = softwareSeconds / reps * 1e9;
   state.counters["ratio"] = softwareSeconds / hardwareSeconds;
 }
-
-// One row of the table: the benchmark's operation and precision, and its goal.
-struct LoopCase {
-  std::string benchmarkName;  // "square_root/Double"
-  const char* operation;
-  const char* precision;
-  double goal;
-};
 
 // Registers the pair benchmark of one loop at both precisions, Single before Double.
 void RegisterLoop(std::vector<LoopCase>& cases, std::size_t index, const char* label,
@@ -118,58 +103,13 @@ std::vector<LoopCase> RegisterLoops() {
   return cases;
 }
 
-// The console report, keeping the counters of each benchmark's median (or of its only run,
-// when it ran once) for the table printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    ConsoleReporter::ReportRuns(reports);
-    for (const Run& run : reports) {
-      const bool only = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((only || median) && !run.error_occurred) {
-        medians[run.run_name.function_name] = {run.counters.at("x87"), run.counters.at("software"),
-                                               run.counters.at("ratio")};
-      }
-    }
-  }
-
-  // Prints one row per loop: operation, precision, both times per repetition, the ratio.
-  void PrintTable(const std::vector<LoopCase>& cases) const {
-    std::printf("\n%-16s %-9s %11s %16s %7s %5s\n", "operation", "precision", "x87 ns/rep",
-                "software ns/rep", "ratio", "goal");
-    int missed = 0;
-    for (const LoopCase& loop : cases) {
-      const auto found = medians.find(loop.benchmarkName);
-      if (found == medians.end()) continue;
-      const Medians& m = found->second;
-      const bool above = m.ratio > loop.goal;
-      missed += above ? 1 : 0;
-      std::printf("%-16s %-9s %11.2f %16.2f %7.3f %5.1f%s\n", loop.operation, loop.precision,
-                  m.hardware, m.software, m.ratio, loop.goal, above ? "  above the goal" : "");
-    }
-    std::printf("%d of %zu loops above their goal\n", missed, medians.size());
-  }
-
- private:
-  struct Medians {
-    double hardware;
-    double software;
-    double ratio;
-  };
-  std::map<std::string, Medians> medians;
-};
-
 }  // namespace
 }  // namespace torvanix
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  const std::vector<torvanix::LoopCase> cases = torvanix::RegisterLoops();
-  torvanix::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintTable(cases);
-  benchmark::Shutdown();
+  const auto summary =
+      torvanix::RunWithRatioTable(argc, argv, {"x87", "software"}, torvanix::RegisterLoops);
+  if (!summary) return 1;
+  std::printf("%d of %zu loops above their goal\n", summary->above, summary->rows);
   return 0;
 }

@@ -20,9 +20,10 @@ from fractions import Fraction
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import generated_file  # noqa: E402
 import soft_tables as tables  # noqa: E402  (its 400-bit ln 2, ln and helpers)
 
-OUTPUT = Path(__file__).resolve().parent.parent / "tests" / "fpu" / "soft_hard_cases.h"
+OUTPUT = generated_file.ROOT / "tests" / "fpu" / "soft_hard_cases.h"
 P = tables.WORK_BITS
 BIAS = 16383
 
@@ -187,10 +188,10 @@ def generate():
 def main():
     text = generate()
     if "--check" in sys.argv[1:]:
-        if not OUTPUT.exists() or OUTPUT.read_text() != text:
+        if not generated_file.matches(OUTPUT, text, "soft_hard_cases.py"):
             sys.exit(f"{OUTPUT.name} differs from what tools/soft_hard_cases.py writes")
         return
-    OUTPUT.write_text(text)
+    generated_file.write(OUTPUT, text)
 
 
 if __name__ == "__main__":

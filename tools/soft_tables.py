@@ -9,11 +9,12 @@ half). `--check` compares the committed files with a fresh run instead of writin
 import sys
 from fractions import Fraction
 from math import isqrt
-from pathlib import Path
+
+import generated_file
 
 WORK_BITS = 400
 ONE = 1 << WORK_BITS
-OUTPUT_DIR = Path(__file__).resolve().parent.parent / "src" / "fpu"
+OUTPUT_DIR = generated_file.ROOT / "src" / "fpu"
 
 
 def mul(a, b):
@@ -233,10 +234,10 @@ def main():
     for name, make_tables in FILES.items():
         path, text = OUTPUT_DIR / name, generate(make_tables)
         if "--check" in sys.argv[1:]:
-            if not path.exists() or path.read_text() != text:
+            if not generated_file.matches(path, text, "soft_tables.py"):
                 stale.append(name)
         else:
-            path.write_text(text)
+            generated_file.write(path, text)
     if stale:
         sys.exit("differ from what tools/soft_tables.py writes: " + ", ".join(stale))
 

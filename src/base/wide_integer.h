@@ -128,22 +128,29 @@ class UInt128 {
     if (shift >= 64) return {0, a.high_ >> (shift - 64)};
     return {a.high_ >> shift, (a.low_ >> shift) | (a.high_ << (64 - shift))};
   }
-  // Returns the quotient of a by a non-zero divisor and its remainder, one bit at a time.
+  // Returns the quotient of a by a non-zero divisor and its remainder.
   friend constexpr UInt128 DivideWithRemainder(UInt128 a, std::uint64_t divisor,
                                                std::uint64_t& remainder) {
     assert(divisor != 0);
-    UInt128 quotient;
-    UInt128 rest;
-    for (int bit = 127 - a.CountLeadingZeros(); bit >= 0; --bit) {
-      rest = (rest << 1) | ((a >> bit).low_ & 1);
-      quotient = quotient << 1;
-      if (rest >= UInt128(divisor)) {
-        rest = rest - UInt128(divisor);
-        quotient.low_ |= 1;
-      }
+    // Step 1: the high word alone gives the quotient's high word; what it leaves is below
+    // the divisor, so the rest of the quotient fits one word.
+    std::uint64_t top = a.high_;
+    std::uint64_t quotientHigh = 0;
+    if (top >= divisor) {
+      quotientHigh = top / divisor;
+      top %= divisor;
     }
-    remainder = rest.low_;
-    return quotient;
+    // Step 2: normalize, shifting the divisor's leading 1 to bit 63 and the dividend with it,
+    // so that each quotient digit's estimate from the leading digits is at most 2 too large.
+    const int shift = std::countl_zero(divisor);
+    const std::uint64_t normalized = divisor << shift;
+    const std::uint64_t low = a.low_ << shift;
+    if (shift != 0) top = (top << shift) | (a.low_ >> (64 - shift));
+    // Step 3: the two 32-bit digits of the low quotient word, long division in base 2^32.
+    const std::uint64_t digitHigh = DivideDigit(top, low >> 32, normalized);
+    const std::uint64_t digitLow = DivideDigit(top, low & 0xFFFFFFFF, normalized);
+    remainder = top >> shift;
+    return {quotientHigh, (digitHigh << 32) | digitLow};
   }
 #endif
 
@@ -186,6 +193,32 @@ class UInt128 {
   }
   Native value_ = 0;
 #else
+  // Returns the quotient digit of (top x 2^32 + digit) by a divisor whose bit 63 is set,
+  // with top below the divisor and digit below 2^32; top becomes the remainder.
+  static constexpr std::uint64_t DivideDigit(std::uint64_t& top, std::uint64_t digit,
+                                             std::uint64_t divisor) {
+    assert(top < divisor && digit <= 0xFFFFFFFF && (divisor >> 63) == 1);
+    constexpr std::uint64_t kBase = 0x100000000;      // 2^32, one digit
+    const std::uint64_t divisorHigh = divisor >> 32;  // 2^31 or more: the divisor is normalized
+    const std::uint64_t divisorLow = divisor & 0xFFFFFFFF;
+    // Step 1: estimate the digit from top alone over the divisor's high digit: never too
+    // small, at most 2 too large, because that digit is at least half the base.
+    std::uint64_t estimate = top / divisorHigh;
+    std::uint64_t rest = top - estimate * divisorHigh;
+    // Step 2: top x 2^32 + digit = (estimate x divisorHigh + rest) x 2^32 + digit, so
+    // estimate x divisor exceeds it exactly when estimate x divisorLow exceeds rest x 2^32 +
+    // digit; an estimate of the base or more exceeds it anyway, as top is below the divisor.
+    // Once rest reaches the base nothing exceeds it: the estimate is the digit.
+    while (estimate >= kBase || estimate * divisorLow > ((rest << 32) | digit)) {
+      --estimate;
+      rest += divisorHigh;
+      if (rest >= kBase) break;
+    }
+    // Step 3: the remainder is below the divisor, so the bits above 64 cancel.
+    top = ((top << 32) | digit) - estimate * divisor;
+    return estimate;
+  }
+
   std::uint64_t high_ = 0;
   std::uint64_t low_ = 0;
 #endif

@@ -33,20 +33,15 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
 
 // Returns a / b for operands of which at least one is not a normal value.
 [[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
-  const Operand left = Unpack(a);
-  const Operand right = Unpack(b);
-  if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
-    return NaNResult(a, left.kind, b, right.kind);
+  const UnpackedPair pair = UnpackPair(a, b);
+  if (pair.HasNaN()) return NaNResult(a, b, pair);
+  // inf / inf and 0 / 0 are invalid; inf / x and x / 0 infinite; 0 / x and x / inf zero.
+  if ((pair.leftInfinite && pair.rightInfinite) || (pair.leftZero && pair.rightZero)) {
+    return DefaultNaN();
   }
-  const bool negative = left.value.negative != right.value.negative;
-  const bool leftInfinite = left.kind == ExtendedClass::Infinity;
-  const bool rightInfinite = right.kind == ExtendedClass::Infinity;
-  const bool leftZero = left.kind == ExtendedClass::Zero;
-  const bool rightZero = right.kind == ExtendedClass::Zero;
-  if ((leftInfinite && rightInfinite) || (leftZero && rightZero)) return DefaultNaN();
-  if (leftInfinite || rightZero) return Infinity(negative);
-  if (leftZero || rightInfinite) return Zero(negative);
-  return DivideFinite(left.value, right.value);
+  if (pair.leftInfinite || pair.rightZero) return Infinity(pair.SignsDiffer());
+  if (pair.leftZero || pair.rightInfinite) return Zero(pair.SignsDiffer());
+  return DivideFinite(pair.left.value, pair.right.value);
 }
 
 }  // namespace

@@ -20,20 +20,15 @@ inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
 
 // Returns a x b for operands of which at least one is not a normal value.
 [[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, ExtendedBits b) {
-  const Operand left = Unpack(a);
-  const Operand right = Unpack(b);
-  if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
-    return NaNResult(a, left.kind, b, right.kind);
+  const UnpackedPair pair = UnpackPair(a, b);
+  if (pair.HasNaN()) return NaNResult(a, b, pair);
+  // inf x 0 is invalid; any other infinite factor gives an infinity, a zero factor a zero.
+  if ((pair.leftInfinite && pair.rightZero) || (pair.leftZero && pair.rightInfinite)) {
+    return DefaultNaN();
   }
-  const bool negative = left.value.negative != right.value.negative;
-  const bool leftInfinite = left.kind == ExtendedClass::Infinity;
-  const bool rightInfinite = right.kind == ExtendedClass::Infinity;
-  const bool leftZero = left.kind == ExtendedClass::Zero;
-  const bool rightZero = right.kind == ExtendedClass::Zero;
-  if ((leftInfinite && rightZero) || (leftZero && rightInfinite)) return DefaultNaN();
-  if (leftInfinite || rightInfinite) return Infinity(negative);
-  if (leftZero || rightZero) return Zero(negative);
-  return MultiplyFinite(left.value, right.value);
+  if (pair.leftInfinite || pair.rightInfinite) return Infinity(pair.SignsDiffer());
+  if (pair.leftZero || pair.rightZero) return Zero(pair.SignsDiffer());
+  return MultiplyFinite(pair.left.value, pair.right.value);
 }
 
 }  // namespace

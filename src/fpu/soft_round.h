@@ -11,11 +11,11 @@
 // below bit 0.
 //
 // Typical use in an operation: when IsNormal holds for every operand, UnpackNormal them and
-// go straight to the core; otherwise, out of line, Unpack them, answer NaNs and unsupported
-// encodings with NaNResult, the invalid cases with DefaultNaN, infinities and zeros by the
-// operation's rules, and the rest (denormals) by the same core. The core forms the exact
-// or sticky-rounded result as an Unpacked and returns RoundToExtended of it, whose common
-// case (normalized, in range) is inline.
+// go straight to the core; otherwise, out of line, Unpack them (UnpackPair for two), answer
+// NaNs and unsupported encodings with NaNResult, the invalid cases with DefaultNaN,
+// infinities and zeros by the operation's rules, and the rest (denormals) by the same core.
+// The core forms the exact or sticky-rounded result as an Unpacked and returns
+// RoundToExtended of it, whose common case (normalized, in range) is inline.
 #pragma once
 
 #include <cstdint>
@@ -154,6 +154,39 @@ inline ExtendedBits NaNResult(ExtendedBits a, ExtendedClass aKind, ExtendedBits 
 // The same for an operation of one operand.
 inline ExtendedBits NaNResult(ExtendedBits x, ExtendedClass kind) {
   return kind == ExtendedClass::Unsupported ? DefaultNaN() : QuietNaN(x);
+}
+
+// Two operands unpacked for the special cases of an operation, with which of them is
+// infinite and which is zero; those four tell nothing once either is a NaN or unsupported.
+struct UnpackedPair {
+  Operand left;
+  Operand right;
+  bool leftInfinite = false;
+  bool rightInfinite = false;
+  bool leftZero = false;
+  bool rightZero = false;
+
+  // True when the result is a NaN whatever the operation: the pair's NaNResult.
+  constexpr bool HasNaN() const {
+    return IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind);
+  }
+  // The sign of the pair's product or quotient.
+  constexpr bool SignsDiffer() const { return left.value.negative != right.value.negative; }
+};
+
+// Returns a and b unpacked and classified, a on the left.
+inline UnpackedPair UnpackPair(ExtendedBits a, ExtendedBits b) {
+  UnpackedPair pair{Unpack(a), Unpack(b)};
+  pair.leftInfinite = pair.left.kind == ExtendedClass::Infinity;
+  pair.rightInfinite = pair.right.kind == ExtendedClass::Infinity;
+  pair.leftZero = pair.left.kind == ExtendedClass::Zero;
+  pair.rightZero = pair.right.kind == ExtendedClass::Zero;
+  return pair;
+}
+
+// The result of an operation on a and b whose pair HasNaN.
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b, const UnpackedPair& pair) {
+  return NaNResult(a, pair.left.kind, b, pair.right.kind);
 }
 
 // The out-of-line part of RoundToExtended: significands not normalized, and results

@@ -3,17 +3,12 @@
 // gives them, and a comparison with that x87.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "fpu/mpfr_reference.h"
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
-#if defined(TORVANIX_HAS_X87_REFERENCE)
-#include "fpu/x87.h"
-#endif
 #include "support/sample_count.h"
 
 namespace torvanix::soft {
@@ -60,22 +55,13 @@ TEST(SoftArctangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
     SetExact(exact.get(), y, x);
     const Approximation approximation =
         ApproximateArctangent(FiniteFrom(Unpack(y).value), FiniteFrom(Unpack(x).value));
-    ASSERT_TRUE(soft_testing::BoundHolds(approximation, exact.get())) << y << " " << x;
-    ExtendedBits ignored;
     const ExtendedBits ours = PartialArctangent(y, x);
-    tally.Count(ours, exact.get(),
-                RoundApproximation(approximation, ignored) == Decision::TooClose);
-    ASSERT_EQ(ours, soft_testing::RoundToExtendedReference(exact.get())) << y << " " << x;
+    ASSERT_TRUE(tally.Check(approximation, ours, exact.get())) << y << " " << x;
 #if defined(TORVANIX_HAS_X87_REFERENCE)
-    x87::Reset();
-    const ExtendedBits x87 = soft_testing::FromLongDouble(
-        x87::PartialArctangent(soft_testing::ToLongDouble(y), soft_testing::ToLongDouble(x)));
-    tally.CountX87(x87, ours, exact.get());
+    tally.CountX87(soft_testing::OnX87(x87::PartialArctangent, y, x), ours, exact.get());
 #endif
   }
-  std::cout << tally.Summary("FPATAN") << "\n";
-  EXPECT_EQ(tally.correctlyRounded, tally.samples);
-  EXPECT_LE(tally.largestUlpError, 0.5);
+  EXPECT_TRUE(tally.Report("FPATAN"));
 }
 
 TEST(SoftArctangentTest, CarefulPathAloneIsCorrectlyRounded) {

@@ -2,14 +2,10 @@
 // random operands of every class, and on hand-worked cases at the rounding boundaries.
 #include <gtest/gtest.h>
 
-#include "fpu/soft_extended.h"
 #include "base/wide_integer.h"
+#include "fpu/soft_extended.h"
 #include "soft_operands.h"
 #include "support/sample_count.h"
-
-#if defined(__i386__) || defined(__x86_64__)
-#include "fpu/x87.h"
-#endif
 
 namespace torvanix::soft {
 namespace {
@@ -17,8 +13,7 @@ namespace {
 using soft_testing::OperandSource;
 
 #if TORVANIX_HAS_X87_REFERENCE
-using soft_testing::FromLongDouble;
-using soft_testing::ToLongDouble;
+using soft_testing::OnX87;
 
 using SoftBinary = ExtendedBits (*)(ExtendedBits, ExtendedBits);
 using UnitBinary = x87::Extended (*)(x87::Extended, x87::Extended);
@@ -32,8 +27,7 @@ void ExpectSameAsUnit(const char* name, SoftBinary softOperation, UnitBinary uni
   for (int i = 0; i < samples; ++i) {
     const ExtendedBits a = source.Any();
     const ExtendedBits b = source.Near(a);
-    x87::Reset();
-    const ExtendedBits expected = FromLongDouble(unitOperation(ToLongDouble(a), ToLongDouble(b)));
+    const ExtendedBits expected = OnX87(unitOperation, a, b);
     ASSERT_EQ(softOperation(a, b), expected) << a << " " << name << " " << b;
   }
 }
@@ -57,8 +51,7 @@ TEST(SoftArithmeticTest, SquareRootMatchesTheUnit) {
   for (int i = 0; i < samples; ++i) {
     ExtendedBits x = source.Any();
     if (source.Below(4) != 0) x.signExponent &= ExtendedFormat::kExponentMask;  // mostly positive
-    x87::Reset();
-    const ExtendedBits expected = FromLongDouble(x87::SquareRoot(ToLongDouble(x)));
+    const ExtendedBits expected = OnX87(x87::SquareRoot, x);
     ASSERT_EQ(SquareRoot(x), expected) << "sqrt " << x;
   }
 }
@@ -75,8 +68,7 @@ TEST(SoftArithmeticTest, SquareRootOfSquaresAndNeighboursMatchesTheUnit) {
     const UInt128 normalized = square << shift;
     const int exponent = 0x3FFF + 63 - shift + source.Below(2);
     ExtendedBits x{normalized.High(), static_cast<std::uint16_t>(exponent)};
-    x87::Reset();
-    const ExtendedBits expected = FromLongDouble(x87::SquareRoot(ToLongDouble(x)));
+    const ExtendedBits expected = OnX87(x87::SquareRoot, x);
     ASSERT_EQ(SquareRoot(x), expected) << "sqrt " << x;
   }
 }

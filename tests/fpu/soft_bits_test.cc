@@ -6,25 +6,20 @@
 #include "soft_operands.h"
 #include "support/sample_count.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include "fpu/x87.h"
-#endif
-
 namespace torvanix::soft {
 namespace {
 
 using soft_testing::OperandSource;
 
 #if TORVANIX_HAS_X87_REFERENCE
-using soft_testing::FromLongDouble;
+using soft_testing::OnX87;
 using soft_testing::ToLongDouble;
 
 TEST(SoftBitsTest, ConstantsAreTheUnits) {
-  x87::Reset();
-  EXPECT_EQ(LoadPi(), FromLongDouble(x87::LoadPi()));
-  EXPECT_EQ(LoadLog2e(), FromLongDouble(x87::LoadLog2e()));
-  EXPECT_EQ(LoadOne(), FromLongDouble(x87::LoadOne()));
-  EXPECT_EQ(LoadZero(), FromLongDouble(x87::LoadZero()));
+  EXPECT_EQ(LoadPi(), OnX87(x87::LoadPi));
+  EXPECT_EQ(LoadLog2e(), OnX87(x87::LoadLog2e));
+  EXPECT_EQ(LoadOne(), OnX87(x87::LoadOne));
+  EXPECT_EQ(LoadZero(), OnX87(x87::LoadZero));
 }
 
 // The order the unit's flags give: unordered sets all three, so it is read first.
@@ -46,10 +41,8 @@ TEST(SoftBitsTest, SignsAndComparisonsMatchTheUnit) {
     if (source.Below(8) == 0) b = a;
     if (source.Below(16) == 0) b = {0, static_cast<std::uint16_t>(a.signExponent ^ 0x8000)};
     ASSERT_EQ(Compare(a, b), UnitOrder(a, b)) << a << " vs " << b;
-    x87::Reset();
-    ASSERT_EQ(ChangeSign(a), FromLongDouble(x87::ChangeSign(ToLongDouble(a)))) << a;
-    x87::Reset();
-    ASSERT_EQ(Absolute(a), FromLongDouble(x87::Absolute(ToLongDouble(a)))) << a;
+    ASSERT_EQ(ChangeSign(a), OnX87(x87::ChangeSign, a)) << a;
+    ASSERT_EQ(Absolute(a), OnX87(x87::Absolute, a)) << a;
   }
 }
 #endif

@@ -8,10 +8,6 @@
 #include "soft_operands.h"
 #include "support/sample_count.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include "fpu/x87.h"
-#endif
-
 namespace torvanix::soft {
 namespace {
 
@@ -34,8 +30,7 @@ ExtendedBits FromInteger(std::int64_t value, std::uint64_t fraction = 0) {
 }
 
 #if TORVANIX_HAS_X87_REFERENCE
-using soft_testing::FromLongDouble;
-using soft_testing::ToLongDouble;
+using soft_testing::OnX87;
 
 TEST(SoftIntegerTest, RoundToIntegerMatchesTheUnit) {
   OperandSource source(31);
@@ -47,8 +42,7 @@ TEST(SoftIntegerTest, RoundToIntegerMatchesTheUnit) {
                                                   (ExtendedFormat::kBias - 2 + source.Below(68)));
       x.significand |= ExtendedFormat::kIntegerBit;
     }
-    x87::Reset();
-    ASSERT_EQ(RoundToInteger(x), FromLongDouble(x87::RoundToInteger(ToLongDouble(x)))) << x;
+    ASSERT_EQ(RoundToInteger(x), OnX87(x87::RoundToInteger, x)) << x;
   }
 }
 
@@ -63,8 +57,7 @@ TEST(SoftIntegerTest, ScaleMatchesTheUnit) {
     if (choice == 0) n = FromInteger(source.Below(2000) - 1000, source.Bits());
     if (choice == 1) n = FromInteger(16383 - exponent - 3 + source.Below(6), source.Bits());
     if (choice == 2) n = FromInteger(-16382 - exponent - 70 + source.Below(80), source.Bits());
-    x87::Reset();
-    const ExtendedBits expected = FromLongDouble(x87::Scale(ToLongDouble(x), ToLongDouble(n)));
+    const ExtendedBits expected = OnX87(x87::Scale, x, n);
     ASSERT_EQ(Scale(x, n), expected) << x << " scaled by " << n;
   }
 }

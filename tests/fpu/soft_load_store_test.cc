@@ -7,10 +7,6 @@
 #include "soft_operands.h"
 #include "support/sample_count.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include "fpu/x87.h"
-#endif
-
 namespace torvanix::soft {
 namespace {
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <iostream>
 
 #include "fpu/mpfr_reference.h"
 #include "fpu/soft_careful.h"
@@ -12,9 +11,6 @@
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
-#if defined(TORVANIX_HAS_X87_REFERENCE)
-#include "fpu/x87.h"
-#endif
 #include "support/sample_count.h"
 
 namespace torvanix::soft {
@@ -82,22 +78,13 @@ TEST(SoftLog2Test, CorrectlyRoundedWithinTheFastPathsBound) {
     SetExact(exact.get(), y, x);
     const Approximation approximation =
         ApproximateYLog2X(FiniteFrom(Unpack(y).value), FiniteFrom(Unpack(x).value));
-    ASSERT_TRUE(soft_testing::BoundHolds(approximation, exact.get())) << y << " " << x;
-    ExtendedBits ignored;
     const ExtendedBits ours = YLog2X(y, x);
-    tally.Count(ours, exact.get(),
-                RoundApproximation(approximation, ignored) == Decision::TooClose);
-    ASSERT_EQ(ours, soft_testing::RoundToExtendedReference(exact.get())) << y << " " << x;
+    ASSERT_TRUE(tally.Check(approximation, ours, exact.get())) << y << " " << x;
 #if defined(TORVANIX_HAS_X87_REFERENCE)
-    x87::Reset();
-    const ExtendedBits x87 = soft_testing::FromLongDouble(
-        x87::YLog2X(soft_testing::ToLongDouble(y), soft_testing::ToLongDouble(x)));
-    tally.CountX87(x87, ours, exact.get());
+    tally.CountX87(soft_testing::OnX87(x87::YLog2X, y, x), ours, exact.get());
 #endif
   }
-  std::cout << tally.Summary("FYL2X") << "\n";
-  EXPECT_EQ(tally.correctlyRounded, tally.samples);
-  EXPECT_LE(tally.largestUlpError, 0.5);
+  EXPECT_TRUE(tally.Report("FYL2X"));
 }
 
 TEST(SoftLog2Test, CarefulPathAloneIsCorrectlyRounded) {

@@ -1,7 +1,7 @@
 // Operands for the software unit's tests: random 80-bit patterns of every class, weighted
 // towards the cases that go wrong (equal and near exponents, the edges of the range,
-// significands that round to a tie), and the conversion to and from the x87's own format
-// where there is one.
+// significands that round to a tie), and where there is an x87, the conversion to and from
+// its own format and its instructions' results.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,11 @@
 #include <random>
 
 #include "base/ieee.h"
+// The x87 has a unit to compare with; its long double is the FSTP m80 layout.
+#if defined(__i386__) || defined(__x86_64__)
+#define TORVANIX_HAS_X87_REFERENCE 1
+#include "fpu/x87.h"
+#endif
 
 namespace torvanix {
 
@@ -22,9 +27,7 @@ inline std::ostream& operator<<(std::ostream& out, const ExtendedBits& x) {
 
 namespace soft_testing {
 
-#if defined(__i386__) || defined(__x86_64__)
-// The x87 has a unit to compare with; its long double is the FSTP m80 layout.
-#define TORVANIX_HAS_X87_REFERENCE 1
+#if defined(TORVANIX_HAS_X87_REFERENCE)
 inline long double ToLongDouble(ExtendedBits x) {
   long double value = 0;
   std::memcpy(&value, &x.significand, 8);
@@ -36,6 +39,13 @@ inline ExtendedBits FromLongDouble(long double value) {
   std::memcpy(&x.significand, &value, 8);
   std::memcpy(&x.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
   return x;
+}
+// Returns what this machine's x87 gives for one of its instructions on 80-bit operands,
+// from a reset unit.
+template <typename Instruction, typename... Operands>
+ExtendedBits OnX87(Instruction instruction, Operands... operands) {
+  x87::Reset();
+  return FromLongDouble(instruction(ToLongDouble(operands)...));
 }
 #endif
 

@@ -4,11 +4,16 @@
 // compares: how often it agrees, how often it is correctly rounded, its largest difference.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "fpu/mpfr_reference.h"
+#include "fpu/soft_fixed.h"
+#include "fpu/soft_operands.h"
 
 namespace torvanix::soft_testing {
 
@@ -38,6 +43,28 @@ struct PrimitiveTally {
     if (soft::Classify(x87) == soft::ExtendedClass::Infinity || mpfr_inf_p(exact)) return;
     const double difference = std::fabs(UlpError(x87, exact) - UlpError(ours, exact));
     x87LargestDifference = std::fmax(x87LargestDifference, difference);
+  }
+
+  // Checks and counts one result of ours: the fast path's approximation is within its error
+  // bound of the exact value, and ours is the exact value correctly rounded.
+  testing::AssertionResult Check(const soft::Approximation& approximation, ExtendedBits ours,
+                                 mpfr_srcptr exact) {
+    if (!BoundHolds(approximation, exact)) {
+      return testing::AssertionFailure() << "the fast path is beyond its error bound";
+    }
+    ExtendedBits ignored;
+    Count(ours, exact,
+          soft::RoundApproximation(approximation, ignored) == soft::Decision::TooClose);
+    const ExtendedBits expected = RoundToExtendedReference(exact);
+    if (ours == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "gives " << ours << ", not " << expected;
+  }
+
+  // Prints the summary under name; succeeds when every result was correctly rounded.
+  testing::AssertionResult Report(const char* name) const {
+    std::cout << Summary(name) << "\n";
+    if (correctlyRounded == samples && largestUlpError <= 0.5) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not every result is within half a unit";
   }
 
   std::string Summary(const char* name) const {

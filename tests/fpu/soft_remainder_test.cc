@@ -7,10 +7,6 @@
 #include "soft_operands.h"
 #include "support/sample_count.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include "fpu/x87.h"
-#endif
-
 namespace torvanix::soft {
 namespace {
 
@@ -61,9 +57,7 @@ TEST(SoftRemainderTest, RepeatedStepsMatchTheUnitsCompleteRemainder) {
           static_cast<std::uint16_t>((a.signExponent & ExtendedFormat::kSignBit) | exponent);
     }
     int steps = 0;
-    x87::Reset();
-    const ExtendedBits expected =
-        FromLongDouble(x87::Remainder(ToLongDouble(a), ToLongDouble(divisor)));
+    const ExtendedBits expected = soft_testing::OnX87(x87::Remainder, a, divisor);
     ASSERT_EQ(CompleteRemainder(a, divisor, steps), expected) << a << " rem " << divisor;
   }
 }

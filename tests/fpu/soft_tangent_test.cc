@@ -3,17 +3,12 @@
 // this machine's x87.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "fpu/mpfr_reference.h"
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
-#if defined(TORVANIX_HAS_X87_REFERENCE)
-#include "fpu/x87.h"
-#endif
 #include "support/sample_count.h"
 
 namespace torvanix::soft {
@@ -65,13 +60,9 @@ TEST(SoftTangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
     soft_testing::SetExtended(argument.get(), t);
     mpfr_tan(exact.get(), argument.get(), MPFR_RNDN);
     const Approximation approximation = ApproximateTangent(FiniteFrom(Unpack(t).value));
-    ASSERT_TRUE(soft_testing::BoundHolds(approximation, exact.get())) << t;
-    ExtendedBits ignored;
     const TangentPair ours = PartialTangent(t);
     ASSERT_EQ(ours.x, kOne) << t;
-    tally.Count(ours.y, exact.get(),
-                RoundApproximation(approximation, ignored) == Decision::TooClose);
-    ASSERT_EQ(ours.y, soft_testing::RoundToExtendedReference(exact.get())) << t;
+    ASSERT_TRUE(tally.Check(approximation, ours.y, exact.get())) << t;
 #if defined(TORVANIX_HAS_X87_REFERENCE)
     x87::Reset();
     const x87::TangentPair x87Pair = x87::PartialTangent(soft_testing::ToLongDouble(t));
@@ -79,9 +70,7 @@ TEST(SoftTangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
     tally.CountX87(soft_testing::FromLongDouble(x87Pair.y), ours.y, exact.get());
 #endif
   }
-  std::cout << tally.Summary("FPTAN") << "\n";
-  EXPECT_EQ(tally.correctlyRounded, tally.samples);
-  EXPECT_LE(tally.largestUlpError, 0.5);
+  EXPECT_TRUE(tally.Report("FPTAN"));
 }
 
 TEST(SoftTangentTest, CarefulPathAloneIsCorrectlyRounded) {

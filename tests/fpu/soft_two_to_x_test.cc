@@ -3,17 +3,12 @@
 // comparison with this machine's x87.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "fpu/mpfr_reference.h"
 #include "fpu/soft_careful.h"
 #include "fpu/soft_extended.h"
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_operands.h"
 #include "fpu/soft_primitive_tally.h"
-#if defined(TORVANIX_HAS_X87_REFERENCE)
-#include "fpu/x87.h"
-#endif
 #include "support/sample_count.h"
 
 namespace torvanix::soft {
@@ -68,22 +63,13 @@ TEST(SoftTwoToXTest, CorrectlyRoundedWithinTheFastPathsBound) {
     if (x.significand == 0) continue;
     SetExact(exact.get(), x);
     const Approximation approximation = ApproximateTwoToXMinusOne(FiniteFrom(Unpack(x).value));
-    ASSERT_TRUE(soft_testing::BoundHolds(approximation, exact.get())) << x;
-    ExtendedBits ignored;
     const ExtendedBits ours = TwoToXMinusOne(x);
-    tally.Count(ours, exact.get(),
-                RoundApproximation(approximation, ignored) == Decision::TooClose);
-    ASSERT_EQ(ours, soft_testing::RoundToExtendedReference(exact.get())) << x;
+    ASSERT_TRUE(tally.Check(approximation, ours, exact.get())) << x;
 #if defined(TORVANIX_HAS_X87_REFERENCE)
-    x87::Reset();
-    const ExtendedBits x87 =
-        soft_testing::FromLongDouble(x87::TwoToXMinusOne(soft_testing::ToLongDouble(x)));
-    tally.CountX87(x87, ours, exact.get());
+    tally.CountX87(soft_testing::OnX87(x87::TwoToXMinusOne, x), ours, exact.get());
 #endif
   }
-  std::cout << tally.Summary("F2XM1") << "\n";
-  EXPECT_EQ(tally.correctlyRounded, tally.samples);
-  EXPECT_LE(tally.largestUlpError, 0.5);
+  EXPECT_TRUE(tally.Report("F2XM1"));
 }
 
 TEST(SoftTwoToXTest, CarefulPathAloneIsCorrectlyRounded) {
