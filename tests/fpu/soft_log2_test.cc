@@ -18,7 +18,7 @@ namespace {
 
 using soft_testing::Mpfr;
 
-// Sets exact to y log2 x for finite y and x > 0, at 512 bits.
+// Sets exact to y log2 x for finite y and x > 0, at exact's precision.
 void SetExact(mpfr_ptr exact, ExtendedBits y, ExtendedBits x) {
   Mpfr factor(64), argument(64);
   soft_testing::SetExtended(factor.get(), y);
@@ -87,14 +87,19 @@ TEST(SoftLog2Test, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("FYL2X"));
 }
 
-TEST(SoftLog2Test, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftLog2Test, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(78);
-  Mpfr exact(512);
+  Mpfr exact(1200);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     const ExtendedBits y = RandomY(source), x = RandomX(source);
     SetExact(exact.get(), y, x);
     const FiniteOperand factor = FiniteFrom(Unpack(y).value), logOf = FiniteFrom(Unpack(x).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(soft_testing::BigBoundHolds(CarefulYLog2X(factor, logOf, words), exact.get()))
+          << y << " " << x << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulYLog2X(factor, logOf, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << y << " " << x;

@@ -16,9 +16,9 @@ namespace {
 
 using soft_testing::Mpfr;
 
-// Sets exact to 2^x - 1 for a finite x, as expm1(x ln 2) at 512 bits.
+// Sets exact to 2^x - 1 for a finite x, as expm1(x ln 2) at exact's precision.
 void SetExact(mpfr_ptr exact, ExtendedBits x) {
-  Mpfr value(64), lnTwo(600);
+  Mpfr value(64), lnTwo(mpfr_get_prec(exact) + 64);
   soft_testing::SetExtended(value.get(), x);
   mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
   mpfr_mul(exact, value.get(), lnTwo.get(), MPFR_RNDN);
@@ -72,15 +72,20 @@ TEST(SoftTwoToXTest, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("F2XM1"));
 }
 
-TEST(SoftTwoToXTest, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftTwoToXTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(77);
-  Mpfr exact(512);
+  Mpfr exact(1200);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     const ExtendedBits x = RandomArgument(source);
     if (x.significand == 0) continue;
     SetExact(exact.get(), x);
     const FiniteOperand finite = FiniteFrom(Unpack(x).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(soft_testing::BigBoundHolds(CarefulTwoToXMinusOne(finite, words), exact.get()))
+          << x << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulTwoToXMinusOne(finite, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << x;
