@@ -92,6 +92,29 @@ TEST(SoftTwoToXTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   }
 }
 
+// Either side of 2^-8, where the series gives way to the table, and on to 2^-7: each method
+// within its bound where it is used. The series' remainder grows as x^12, largest at the top
+// of each binade, where most of these significands lie.
+TEST(SoftTwoToXTest, BoundsHoldAroundTheSeriesCutOff) {
+  const std::uint64_t significands[] = {0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFE, 0xFFFFFFFF00000000,
+                                        0xFF00000000000001, 0xF7A3C5D2E91B4F60, 0xF000000000000000,
+                                        0x8000000000000001, 0x8000000000000000};
+  soft_testing::PrimitiveTally tally;
+  Mpfr exact(512);
+  for (const int exponent : {-9, -8}) {
+    for (const std::uint64_t significand : significands) {
+      for (const bool negative : {false, true}) {
+        const int sign = negative ? ExtendedFormat::kSignBit : 0;
+        const ExtendedBits x = {
+            significand, static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
+        SetExact(exact.get(), x);
+        const Approximation approximation = ApproximateTwoToXMinusOne(FiniteFrom(Unpack(x).value));
+        EXPECT_TRUE(tally.Check(approximation, TwoToXMinusOne(x), exact.get())) << x;
+      }
+    }
+  }
+}
+
 // The exact results, the edges of the domain and what this machine's x87 gives outside it.
 TEST(SoftTwoToXTest, SpecialArgumentsGiveTheUnitsResults) {
   struct Case {
