@@ -106,6 +106,29 @@ TEST(SoftLog2Test, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   }
 }
 
+// Either side of where u times the series alone gives way to the table (x = 1 + 2^-8 and
+// 1 - 2^-9): each method within its bound where it is used, the series' remainder largest at
+// the edges.
+TEST(SoftLog2Test, BoundsHoldAroundTheNearOneCutOff) {
+  const ExtendedBits xs[] = {
+      {0x807FFFFFFFFFFFFF, 0x3FFF}, {0x807FFFFFFFFFFFFE, 0x3FFF}, {0x807F000000000001, 0x3FFF},
+      {0x8000000000000001, 0x3FFF}, {0x8080000000000000, 0x3FFF},  // the table from here
+      {0xFF80000000000000, 0x3FFE}, {0xFF80000000000001, 0x3FFE}, {0xFFFFFFFFFFFFFFFF, 0x3FFE},
+      {0xFF7FFFFFFFFFFFFF, 0x3FFE},  // the table below here
+  };
+  const ExtendedBits ys[] = {{0x8000000000000000, 0x3FFF}, {0xC90FDAA22168C235, 0xBFFF}};
+  soft_testing::PrimitiveTally tally;
+  Mpfr exact(512);
+  for (const ExtendedBits x : xs) {
+    for (const ExtendedBits y : ys) {
+      SetExact(exact.get(), y, x);
+      const Approximation approximation =
+          ApproximateYLog2X(FiniteFrom(Unpack(y).value), FiniteFrom(Unpack(x).value));
+      EXPECT_TRUE(tally.Check(approximation, YLog2X(y, x), exact.get())) << y << " " << x;
+    }
+  }
+}
+
 // Powers of two give y k exactly, rounded once: ties to even included.
 TEST(SoftLog2Test, PowersOfTwoGiveTheRoundedProduct) {
   soft_testing::OperandSource source(79);
