@@ -27,6 +27,18 @@ test: build
 soak: build
 	TORVANIX_SOAK=1 ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 3600
 
+# Every test once more in its own build directory, with the 128-bit integer on two 64-bit
+# halves as on i386 but on this machine, x87 and all.
+HALVES_DIR ?= build-halves
+.PHONY: test-halves clean-halves
+test-halves:
+	cmake -S . -B $(HALVES_DIR) -DTORVANIX_UINT128_HALVES=ON $(CMAKE_FLAGS)
+	cmake --build $(HALVES_DIR) -j $(JOBS)
+	ctest --test-dir $(HALVES_DIR) --output-on-failure -j $(JOBS)
+clean: clean-halves
+clean-halves:
+	rm -rf $(HALVES_DIR)
+
 # The Google Benchmark programs, optimised, in their own build directory.
 BENCH_DIR ?= build-bench
 # Interleaved repetitions keep a noisy machine from favouring one side of a pair.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes tests/fpu/soft_hard_cases.h: arguments of the elementary primitives whose exact
 results lie within about 2^-60 units in the last place of a midpoint between two Extended
-values, far closer than the fast path's error bound (about 2^-50 units), so that each takes
-the careful path. tests/fpu/soft_hard_cases_test.cc measures each distance with MPFR.
+values, within the fast path's error bound for each (from 2^-61 units for 2^x - 1 near 0 to
+about 2^-50), so that each takes the careful path. tests/fpu/soft_hard_cases_test.cc
+measures each distance with MPFR.
 
 Two constructions, both in exact integer arithmetic:
 - Where the result is nearly linear in a 64-bit significand Y, Y beta with beta known to 400
@@ -26,6 +27,12 @@ import soft_tables as tables  # noqa: E402  (its 400-bit ln 2, ln and helpers)
 OUTPUT = generated_file.ROOT / "tests" / "fpu" / "soft_hard_cases.h"
 P = tables.WORK_BITS
 BIAS = 16383
+
+
+def distance_to_half(beta, y):
+    """How far y beta (beta a P-bit fixed-point number) lies from a half-integer, a Fraction."""
+    rest = (y * beta - (1 << (P - 1))) % (1 << P)
+    return Fraction(min(rest, (1 << P) - rest), 1 << P)
 
 
 def closest_to_half(beta, lo, hi):
@@ -53,8 +60,7 @@ def closest_to_half(beta, lo, hi):
             y = ((a + da) * u[0] + (b + db) * v[0]) // weight
             if not lo <= y < hi:
                 continue
-            rest = (y * beta - (1 << (P - 1))) % (1 << P)
-            distance = Fraction(min(rest, (1 << P) - rest), 1 << P)
+            distance = distance_to_half(beta, y)
             if best is None or distance < best[1]:
                 best = (y, distance)
     assert best is not None and best[1] < Fraction(1, 1 << 56), best
@@ -86,12 +92,16 @@ def log2_of(significand, exponent):
 
 
 def two_to_x_cases():
-    """x = +-Y 2^-263: 2^x - 1 = x ln 2 (1 + 2^-201...), in units of 2^-263 for Y ln 2 >= 2^63."""
-    cases = []
+    """x = +-Y 2^-263: 2^x - 1 = x ln 2 (1 + 2^-201...), in units of 2^-263 for Y ln 2 >= 2^63.
+    The fast path's bound there is a few units of 2^-127, about 2^-62 units in the last place,
+    which few Y come within: the two closest of all (from windows of 2^56), each with both
+    signs, whose results differ in magnitude by 2^-137 units in the last place."""
     lowest = -(-(1 << (63 + P)) // tables.LN2)
-    for k, negative in enumerate([False, True, False, True]):
-        lo = lowest + (k << 60)  # four windows of 2^60 significands each
-        cases.append(extended(negative, -200, closest_to_half(tables.LN2, lo, lo + (1 << 60))))
+    window = 1 << 56
+    found = [closest_to_half(tables.LN2, lo, min(lo + window, 1 << 64))
+             for lo in range(lowest, 1 << 64, window)]
+    closest = sorted(found, key=lambda y: distance_to_half(tables.LN2, y))[:2]
+    cases = [extended(negative, -200, y) for y in closest for negative in (False, True)]
     # A denormal x = Y 2^-16445: the result Y ln 2 in units of the smallest denormal.
     y = closest_to_half(tables.LN2, 1 << 62, 1 << 63)
     cases.append((y, 0))

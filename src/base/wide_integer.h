@@ -1,13 +1,20 @@
 // A 128-bit unsigned integer for exact products: number text's scaled significands, the
 // software unit's significands and fixed-point sums. Where the compiler has a native 128-bit
 // type (x86-64, aarch64) every operation is that type's; elsewhere (i386) the same operations
-// run on two 64-bit halves, so every target gives the same bits.
+// run on two 64-bit halves, so every target gives the same bits. A build with
+// TORVANIX_UINT128_HALVES defined takes the halves everywhere, to test them on any machine.
 #pragma once
 
 #include <bit>
 #include <cassert>
 #include <compare>
 #include <cstdint>
+
+#if defined(__SIZEOF_INT128__) && !defined(TORVANIX_UINT128_HALVES)
+#define TORVANIX_NATIVE_UINT128 1
+#else
+#define TORVANIX_NATIVE_UINT128 0
+#endif
 
 namespace torvanix {
 
@@ -16,7 +23,7 @@ class UInt128 {
   constexpr UInt128() = default;
   constexpr UInt128(std::uint64_t low) : UInt128(0, low) {}  // NOLINT: widening is exact
   constexpr UInt128(std::uint64_t high, std::uint64_t low)
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
       : value_((static_cast<Native>(high) << 64) | low){}
 #else
       : high_(high), low_(low) {
@@ -24,14 +31,14 @@ class UInt128 {
 #endif
 
         constexpr std::uint64_t High() const {
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
     return static_cast<std::uint64_t>(value_ >> 64);
 #else
     return high_;
 #endif
   }
   constexpr std::uint64_t Low() const {
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
     return static_cast<std::uint64_t>(value_);
 #else
     return low_;
@@ -53,7 +60,7 @@ class UInt128 {
     return a.Low() <=> b.Low();
   }
 
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
   friend constexpr UInt128 operator+(UInt128 a, UInt128 b) {
     return Make(a.value_ + b.value_);
   }
@@ -169,7 +176,7 @@ class UInt128 {
 
   // Returns the whole 128-bit product of two 64-bit numbers.
   static constexpr UInt128 MultiplyFull(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
     return Make(static_cast<Native>(a) * b);
 #else
     // Step 1: four 32 x 32-bit partial products; step 2: their sum, carries included.
@@ -184,7 +191,7 @@ class UInt128 {
   }
 
  private:
-#if defined(__SIZEOF_INT128__)
+#if TORVANIX_NATIVE_UINT128
   __extension__ using Native = unsigned __int128;
   static constexpr UInt128 Make(Native value) {
     UInt128 result;

@@ -1,5 +1,7 @@
 // FDIV: a 64-bit quotient of the significands and its remainder, which tells the rounding
 // exactly, rounded once to 64 bits.
+#include <cassert>
+
 #include "fpu/soft_extended.h"
 #include "fpu/soft_round.h"
 
@@ -20,13 +22,15 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
     --exponent;
   }
   // Step 2: divide; the remainder against half the divisor stands for all further bits:
-  // exactly half, above it, or below it but not zero.
+  // above half or below it but not zero. It is never exactly half: 2 x numerator, a multiple
+  // of 2^64, would then be an odd multiple of a divisor below 2^64.
   std::uint64_t remainder = 0;
   const std::uint64_t quotient = DivideWithRemainder(numerator, divisor, remainder).Low();
   std::uint64_t guard = 0;
   if (remainder != 0) {
     const std::uint64_t rest = divisor - remainder;
-    guard = remainder == rest ? kHalf : (remainder > rest ? kHalf | 1 : 1);
+    assert(remainder != rest);
+    guard = remainder > rest ? kHalf | 1 : 1;
   }
   return RoundToExtended({a.negative != b.negative, exponent, UInt128(quotient, guard), false});
 }

@@ -42,12 +42,16 @@ LogParts SplitLogarithm(const FiniteOperand& x) {
   return parts;
 }
 
-// log2 x for x near 1 (no exponent and no offset): u times the series, to a relative 2^-122.
+// log2 x for x near 1 (no exponent and no offset): u times the series, to a relative 2^-125.
+// Here |u| is below 2^-8, and the series far closer than its general bound: each step's
+// truncation, and the error it inherits shrunk by |u|, leave it within 1 / (1 - |u|) < 1.01
+// units of the stored coefficients' polynomial; those coefficients, each rounded, add 0.51
+// units and the remainder 0.05, so the series is within 1.6 units and the product within 2.6.
 Approximation LogNearOne(const LogParts& parts) {
   const int shift = parts.uMagnitude.CountLeadingZeros();
   const UInt128 product = MultiplyHigh(parts.uMagnitude << shift, parts.series);
   // (|u| 2^(80 + shift)) (series 2^127) / 2^128 = |log2(1 + u)| x 2^(79 + shift).
-  return ApproximationFromFixed(parts.negative, product, 79 + shift, 20);
+  return ApproximationFromFixed(parts.negative, product, 79 + shift, 3);
 }
 
 // log2 x elsewhere, at least 2^-8.47 from zero (the nearest x to 1 that is not near-one here

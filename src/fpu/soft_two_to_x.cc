@@ -15,11 +15,9 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr int kSeriesTerms = 12;
-constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};  // -1 x 2^0
-constexpr ExtendedBits kMinusHalf = {
-    ExtendedFormat::kIntegerBit,
-    0xBFFE};  // -1 x 2^-1  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+constexpr int kSeriesTerms = 12;  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};   // -1 x 2^0
+constexpr ExtendedBits kMinusHalf = {ExtendedFormat::kIntegerBit, 0xBFFE};  // -1 x 2^-1
 
 // Returns |x| in 0.128, truncated (exact for |x| from 2^-65 up).
 UInt128 MagnitudeFixed(const FiniteOperand& x) {
@@ -29,13 +27,15 @@ UInt128 MagnitudeFixed(const FiniteOperand& x) {
 }
 
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
-// negative x). P is within 14 units of 2^-127 (12 for the steps, 1 for the coefficients' and
-// the remainder's), so x P is within 15 units of the product's last bit.
+// negative x). Each step's truncation, and the error it inherits shrunk by v = |x| < 2^-8,
+// leave the sum within 1 / (1 - v) < 1.01 units of 2^-127 of the stored coefficients'
+// polynomial; those coefficients, each rounded, add 0.51 units, the remainder under 0.01 and
+// the truncation of a tiny |x| 0.12, so P is within 1.7 units and x P within 2.7.
 Approximation ApproximateSmall(const FiniteOperand& x) {
   const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
   // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
   const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
-  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 16);
+  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 3);
 }
 
 }  // namespace

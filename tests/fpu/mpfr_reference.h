@@ -10,6 +10,7 @@
 #include <mpfr.h>
 
 #include "base/ieee.h"
+#include "fpu/soft_careful.h"
 #include "fpu/soft_fixed.h"
 #include "fpu/soft_round.h"
 
@@ -117,6 +118,29 @@ inline bool BoundHolds(const soft::Approximation& approximation, mpfr_srcptr exa
   mpfr_mul_2si(difference.get(), difference.get(), 127 - approximation.exponent, MPFR_RNDN);
   mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
   return mpfr_cmp_ui(difference.get(), approximation.error) <= 0;
+}
+
+// Returns true when a careful approximation's error bound holds for the exact value, which
+// needs some 100 bits more precision than the approximation's words hold.
+inline bool BigBoundHolds(const soft::BigApproximation& approximation, mpfr_srcptr exact) {
+  const int count = approximation.value.count;
+  // Step 1: the words as one integer, in units of the last word.
+  Mpfr difference(64 * count + 64), word(64);
+  mpfr_set_ui(difference.get(), 0, MPFR_RNDN);
+  for (int i = 0; i < count; ++i) {
+    mpfr_set_uj(word.get(), approximation.value.words[i], MPFR_RNDN);
+    mpfr_mul_2ui(difference.get(), difference.get(), 64, MPFR_RNDN);
+    mpfr_add(difference.get(), difference.get(), word.get(), MPFR_RNDN);
+  }
+  // Step 2: less the exact value in the same units, rounded far below one unit.
+  const long unitScale = approximation.scale - 64L * (count - 1);
+  Mpfr scaledExact(mpfr_get_prec(exact));
+  mpfr_mul_2si(scaledExact.get(), exact, -unitScale, MPFR_RNDN);
+  if (approximation.negative) mpfr_neg(scaledExact.get(), scaledExact.get(), MPFR_RNDN);
+  mpfr_sub(difference.get(), difference.get(), scaledExact.get(), MPFR_RNDN);
+  mpfr_abs(difference.get(), difference.get(), MPFR_RNDN);
+  mpfr_set_uj(word.get(), approximation.error, MPFR_RNDN);
+  return mpfr_lessequal_p(difference.get(), word.get()) != 0;
 }
 
 }  // namespace torvanix::soft_testing

@@ -16,7 +16,7 @@ namespace {
 
 using soft_testing::Mpfr;
 
-// Sets exact to the angle of (x, y), at 512 bits.
+// Sets exact to the angle of (x, y), at exact's precision.
 void SetExact(mpfr_ptr exact, ExtendedBits y, ExtendedBits x) {
   Mpfr ordinate(64), abscissa(64);
   soft_testing::SetExtended(ordinate.get(), y);
@@ -64,9 +64,10 @@ TEST(SoftArctangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("FPATAN"));
 }
 
-TEST(SoftArctangentTest, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftArctangentTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(81);
-  Mpfr exact(512);
+  Mpfr exact(1200);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     ExtendedBits y, x;
@@ -74,6 +75,11 @@ TEST(SoftArctangentTest, CarefulPathAloneIsCorrectlyRounded) {
     SetExact(exact.get(), y, x);
     const FiniteOperand ordinate = FiniteFrom(Unpack(y).value),
                         abscissa = FiniteFrom(Unpack(x).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(
+          soft_testing::BigBoundHolds(CarefulArctangent(ordinate, abscissa, words), exact.get()))
+          << y << " " << x << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulArctangent(ordinate, abscissa, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << y << " " << x;

@@ -13,9 +13,9 @@ struct HardPair {
 // clang-format off
 inline constexpr ExtendedBits kTwoToXHardCases[] = {
     {0xC536046934C36FED, 0x3F37},
-    {0xCADA514EE7703D6A, 0xBF37},
+    {0xC536046934C36FED, 0xBF37},
     {0xE696CC08C479A106, 0x3F37},
-    {0xEC3B18EE77266E83, 0xBF37},
+    {0xE696CC08C479A106, 0xBF37},
     {0x4AFB7FB65B444683, 0x0000},
 };
 // y, then x.

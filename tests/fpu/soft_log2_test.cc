@@ -18,7 +18,7 @@ namespace {
 
 using soft_testing::Mpfr;
 
-// Sets exact to y log2 x for finite y and x > 0, at 512 bits.
+// Sets exact to y log2 x for finite y and x > 0, at exact's precision.
 void SetExact(mpfr_ptr exact, ExtendedBits y, ExtendedBits x) {
   Mpfr factor(64), argument(64);
   soft_testing::SetExtended(factor.get(), y);
@@ -87,17 +87,45 @@ TEST(SoftLog2Test, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("FYL2X"));
 }
 
-TEST(SoftLog2Test, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftLog2Test, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(78);
-  Mpfr exact(512);
+  Mpfr exact(1200);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     const ExtendedBits y = RandomY(source), x = RandomX(source);
     SetExact(exact.get(), y, x);
     const FiniteOperand factor = FiniteFrom(Unpack(y).value), logOf = FiniteFrom(Unpack(x).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(soft_testing::BigBoundHolds(CarefulYLog2X(factor, logOf, words), exact.get()))
+          << y << " " << x << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulYLog2X(factor, logOf, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << y << " " << x;
+  }
+}
+
+// Either side of where u times the series alone gives way to the table (x = 1 + 2^-8 and
+// 1 - 2^-9): each method within its bound where it is used, the series' remainder largest at
+// the edges.
+TEST(SoftLog2Test, BoundsHoldAroundTheNearOneCutOff) {
+  const ExtendedBits xs[] = {
+      {0x807FFFFFFFFFFFFF, 0x3FFF}, {0x807FFFFFFFFFFFFE, 0x3FFF}, {0x807F000000000001, 0x3FFF},
+      {0x8000000000000001, 0x3FFF}, {0x8080000000000000, 0x3FFF},  // the table from here
+      {0xFF80000000000000, 0x3FFE}, {0xFF80000000000001, 0x3FFE}, {0xFFFFFFFFFFFFFFFF, 0x3FFE},
+      {0xFF7FFFFFFFFFFFFF, 0x3FFE},  // the table below here
+  };
+  const ExtendedBits ys[] = {{0x8000000000000000, 0x3FFF}, {0xC90FDAA22168C235, 0xBFFF}};
+  soft_testing::PrimitiveTally tally;
+  Mpfr exact(512);
+  for (const ExtendedBits x : xs) {
+    for (const ExtendedBits y : ys) {
+      SetExact(exact.get(), y, x);
+      const Approximation approximation =
+          ApproximateYLog2X(FiniteFrom(Unpack(y).value), FiniteFrom(Unpack(x).value));
+      EXPECT_TRUE(tally.Check(approximation, YLog2X(y, x), exact.get())) << y << " " << x;
+    }
   }
 }
 

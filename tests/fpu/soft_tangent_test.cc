@@ -73,15 +73,20 @@ TEST(SoftTangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("FPTAN"));
 }
 
-TEST(SoftTangentTest, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftTangentTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(80);
-  Mpfr exact(512), argument(64);
+  Mpfr exact(1200), argument(64);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     const ExtendedBits t = RandomArgument(source);
     soft_testing::SetExtended(argument.get(), t);
     mpfr_tan(exact.get(), argument.get(), MPFR_RNDN);
     const FiniteOperand finite = FiniteFrom(Unpack(t).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(soft_testing::BigBoundHolds(CarefulTangent(finite, words), exact.get()))
+          << t << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulTangent(finite, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << t;

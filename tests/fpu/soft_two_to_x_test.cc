@@ -16,9 +16,9 @@ namespace {
 
 using soft_testing::Mpfr;
 
-// Sets exact to 2^x - 1 for a finite x, as expm1(x ln 2) at 512 bits.
+// Sets exact to 2^x - 1 for a finite x, as expm1(x ln 2) at exact's precision.
 void SetExact(mpfr_ptr exact, ExtendedBits x) {
-  Mpfr value(64), lnTwo(600);
+  Mpfr value(64), lnTwo(mpfr_get_prec(exact) + 64);
   soft_testing::SetExtended(value.get(), x);
   mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
   mpfr_mul(exact, value.get(), lnTwo.get(), MPFR_RNDN);
@@ -72,18 +72,46 @@ TEST(SoftTwoToXTest, CorrectlyRoundedWithinTheFastPathsBound) {
   EXPECT_TRUE(tally.Report("F2XM1"));
 }
 
-TEST(SoftTwoToXTest, CarefulPathAloneIsCorrectlyRounded) {
+// The careful path alone: within its error bound at every word count, correctly rounded.
+TEST(SoftTwoToXTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   soft_testing::OperandSource source(77);
-  Mpfr exact(512);
+  Mpfr exact(1200);
   const int count = testing::SampleCount(300, 30000);
   for (int i = 0; i < count; ++i) {
     const ExtendedBits x = RandomArgument(source);
     if (x.significand == 0) continue;
     SetExact(exact.get(), x);
     const FiniteOperand finite = FiniteFrom(Unpack(x).value);
+    for (const int words : kCarefulWordCounts) {
+      ASSERT_TRUE(soft_testing::BigBoundHolds(CarefulTwoToXMinusOne(finite, words), exact.get()))
+          << x << " at " << words << " words";
+    }
     const ExtendedBits careful =
         RoundCarefully([&](int words) { return CarefulTwoToXMinusOne(finite, words); });
     ASSERT_EQ(careful, soft_testing::RoundToExtendedReference(exact.get())) << x;
+  }
+}
+
+// Either side of 2^-8, where the series gives way to the table, and on to 2^-7: each method
+// within its bound where it is used. The series' remainder grows as x^12, largest at the top
+// of each binade, where most of these significands lie.
+TEST(SoftTwoToXTest, BoundsHoldAroundTheSeriesCutOff) {
+  const std::uint64_t significands[] = {0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFE, 0xFFFFFFFF00000000,
+                                        0xFF00000000000001, 0xF7A3C5D2E91B4F60, 0xF000000000000000,
+                                        0x8000000000000001, 0x8000000000000000};
+  soft_testing::PrimitiveTally tally;
+  Mpfr exact(512);
+  for (const int exponent : {-9, -8}) {
+    for (const std::uint64_t significand : significands) {
+      for (const bool negative : {false, true}) {
+        const int sign = negative ? ExtendedFormat::kSignBit : 0;
+        const ExtendedBits x = {
+            significand, static_cast<std::uint16_t>(sign | (exponent + ExtendedFormat::kBias))};
+        SetExact(exact.get(), x);
+        const Approximation approximation = ApproximateTwoToXMinusOne(FiniteFrom(Unpack(x).value));
+        EXPECT_TRUE(tally.Check(approximation, TwoToXMinusOne(x), exact.get())) << x;
+      }
+    }
   }
 }
 
