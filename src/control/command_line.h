@@ -34,8 +34,9 @@ struct CommandLine {
   std::string error;
 };
 
-// The largest count --repeat accepts; every loop keeps one timing per run.
-inline constexpr int kMaxRepeat = 1000000;
+// The largest count --repeat accepts: a thousand runs of all 24 loops take half a minute on
+// an x87 of today and can take hours under an emulator, and a median needs far fewer.
+inline constexpr int kMaxRepeat = 1000;
 // The largest count --compare accepts, hours of work already.
 inline constexpr std::uint64_t kMaxCompareCount = 1000000000;
 

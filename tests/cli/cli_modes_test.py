@@ -8,6 +8,7 @@ also shows that none of them opens the screen.
 """
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -206,6 +207,33 @@ class ScriptableModes(unittest.TestCase):
                         self.assertEqual(record["runs"], 3)
                         self.assertLessEqual(record["min_ns_per_repetition"],
                                              record["median_ns_per_repetition"])
+
+
+CONTROL = re.compile(r"[\x00-\x1f\x7f]")
+
+
+class WhatANewcomerMeets(unittest.TestCase):
+    def test_an_argument_quoted_in_an_error_shows_its_control_characters_escaped(self):
+        for arguments, quoted in ((["--\x1b[2J"], "'--\\x1b[2J'"),
+                                  (["--unit", "x\x1b]0;title\x07"], "'x\\x1b]0;title\\x07'"),
+                                  (["--bench", "--repeat=5\r"], "'5\\x0d'"),
+                                  (["--compare", "\x7f"], "'\\x7f'"),
+                                  (["--seed", "1\x9b"], "'1\\xc2\\x9b'")):
+            with self.subTest(arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn(quoted, result.stderr)
+                self.assertIsNone(CONTROL.search(result.stderr[:-1]), result.stderr)
+                self.assertTrue(result.stderr.endswith("\n"))
+
+    def test_verbose_with_instructions_is_a_usage_error(self):
+        result = run("--check", "--instructions", "--verbose")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, "")
+        self.assertTrue(result.stderr.startswith("torvanix: --verbose shows the accuracy checks' "
+                                                 "differences, and --instructions runs no "
+                                                 "accuracy check; usage: "), result.stderr)
 
 
 if __name__ == "__main__":
