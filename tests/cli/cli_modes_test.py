@@ -76,14 +76,6 @@ class ScriptableModes(unittest.TestCase):
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertIn("usage: torvanix", result.stderr)
 
-    def test_output_lost_on_a_full_device_is_one_line_and_status_three(self):
-        for arguments in MODES:
-            with self.subTest(arguments), open("/dev/full", "w", encoding="ascii") as full:
-                result = run(*arguments, stdout=full)
-                self.assertEqual(result.returncode, 3)
-                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
-                self.assertTrue(result.stderr.startswith("torvanix: cannot write"), result.stderr)
-
     def test_a_reader_that_has_gone_ends_the_mode_quietly(self):
         for arguments in MODES:
             with self.subTest(arguments):
@@ -234,6 +226,17 @@ class WhatANewcomerMeets(unittest.TestCase):
         self.assertTrue(result.stderr.startswith("torvanix: --verbose shows the accuracy checks' "
                                                  "differences, and --instructions runs no "
                                                  "accuracy check; usage: "), result.stderr)
+
+
+    def test_a_write_error_reads_the_same_in_every_mode(self):
+        modes = list(MODES)
+        if has_x87():
+            modes += [["--compare", "10"], ["--compare", "10", "--instructions"]]
+        for arguments in modes:
+            with self.subTest(arguments), open("/dev/full", "w", encoding="ascii") as full:
+                result = run(*arguments, stdout=full)
+                self.assertEqual(result.returncode, 3)
+                self.assertEqual(result.stderr, "torvanix: write error: No space left on device\n")
 
 
 if __name__ == "__main__":
