@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
     torvanix::SignalGuard guard;
-    // Only --compare writes to standard error as it goes: its progress line, on a terminal.
+    // Only --bench and --compare write to standard error as they go: their progress line,
+    // on a terminal.
     const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
     torvanix::WriteErrorKeeper keeper(*std::cout.rdbuf());
     std::ostream out(&keeper);

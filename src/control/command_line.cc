@@ -72,6 +72,9 @@ constexpr const char* kHelp =
     "and each elementary primitive instead, compared at 80 bits; the primitives may lie one\n"
     "unit apart, every other instruction must give identical bits.\n"
     "\n"
+    "A --bench or --compare that takes more than a second shows how far it has come on\n"
+    "standard error, when that is a terminal; the report on standard output stays whole.\n"
+    "\n"
     "Exit status: 0 done or every case and probe passed, 1 a case or probe failed or results\n"
     "lay further apart than allowed, 2 the arguments were not understood, 3 the output could\n"
     "not be written.\n";
@@ -282,8 +285,9 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
                            .json = commandLine.json,
                            .instructionsOnly = commandLine.instructions});
     case RunMode::Bench:
-      return RunBenchMode(out, machine.clock,
-                          {commandLine.json, commandLine.repeat, machine.unit.kind});
+      return RunBenchMode(
+          out, err, machine.clock,
+          {commandLine.json, commandLine.repeat, machine.unit.kind, machine.errIsTerminal});
     case RunMode::Compare:
       if constexpr (kHasHardwareUnit) {
         if (commandLine.instructions) {

@@ -8,10 +8,13 @@ also shows that none of them opens the screen.
 """
 import json
 import os
+import pty
 import re
+import select
 import signal
 import subprocess
 import sys
+import time
 import unittest
 
 PROGRAM = ""
@@ -204,6 +207,31 @@ class ScriptableModes(unittest.TestCase):
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
 
 
+def run_with_terminal_for_errors(*arguments):
+    """Starts the program with standard error on a new terminal; returns the process and
+    the terminal's end to read."""
+    reader, writer = pty.openpty()
+    process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=writer, text=True)
+    os.close(writer)
+    return process, reader
+
+
+def read_terminal(reader):
+    """Everything written to the terminal until its last writer has gone."""
+    data = b""
+    while select.select([reader], [], [], 120)[0]:
+        try:
+            chunk = os.read(reader, 4096)
+        except OSError:  # EIO: no writer left
+            break
+        if not chunk:
+            break
+        data += chunk
+    os.close(reader)
+    return data.decode("ascii")
+
+
 class WhatANewcomerMeets(unittest.TestCase):
     def test_an_argument_quoted_in_an_error_shows_its_control_characters_escaped(self):
         for arguments, quoted in ((["--\x1b[2J"], "'--\\x1b[2J'"),
@@ -237,6 +265,33 @@ class WhatANewcomerMeets(unittest.TestCase):
                 result = run(*arguments, stdout=full)
                 self.assertEqual(result.returncode, 3)
                 self.assertEqual(result.stderr, "torvanix: write error: No space left on device\n")
+
+
+    def test_a_long_bench_shows_its_progress_on_a_terminal_alone(self):
+        started = time.monotonic()
+        on_terminal, reader = run_with_terminal_for_errors("--bench", "--repeat", "100")
+        on_pipe = subprocess.Popen([PROGRAM, "--bench", "--repeat", "100"],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        shown = read_terminal(reader)
+        report = on_terminal.communicate(timeout=120)[0]
+        seconds = time.monotonic() - started
+        piped_report, piped_errors = on_pipe.communicate(timeout=120)
+        self.assertEqual((on_terminal.returncode, on_pipe.returncode), (0, 0))
+        self.assertEqual(piped_errors, "")
+        for lines in (report.splitlines(), piped_report.splitlines()):
+            self.assertEqual(len(lines), 24)
+            for line in lines:
+                self.assertRegex(line, r"  min +\d+\.\d\d ns  median +\d+\.\d\d ns\Z")
+        self.assertNotIn("\n", shown)
+        for text in shown.split("\r"):
+            if text.strip():
+                self.assertRegex(text, r"\Abenchmarking: \d+ of 24, [a-z ]+ (Single|Double), "
+                                       r"run \d+ of 100 *\Z")
+        # The line shows once a run has taken a second; one run this short may not have.
+        if seconds > 1.5:
+            self.assertIn("benchmarking: ", shown)
+            self.assertRegex(shown, r"\r +\r\Z")
 
 
 if __name__ == "__main__":
