@@ -75,9 +75,10 @@ constexpr const char* kHelp =
     "A --bench or --compare that takes more than a second shows how far it has come on\n"
     "standard error, when that is a terminal; the report on standard output stays whole.\n"
     "\n"
-    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed or results\n"
-    "lay further apart than allowed, 2 the arguments were not understood, 3 the output could\n"
-    "not be written.\n";
+    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed, results\n"
+    "lay further apart than allowed, or the menus could not start (standard input or output\n"
+    "is not a terminal, or the terminal cannot be used), 2 the arguments were not\n"
+    "understood, 3 the output could not be written.\n";
 
 enum class OptionKind { Mode, Flag, Value };
 

@@ -16,6 +16,12 @@ import subprocess
 import sys
 import time
 import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+MAN_PAGE = ROOT / "man" / "torvanix.1"
+sys.path.insert(0, str(ROOT / "tools"))
+import man_samples  # noqa: E402
 
 PROGRAM = ""
 STORED_CHECK = ""
@@ -204,7 +210,17 @@ class ScriptableModes(unittest.TestCase):
                                              record["median_ns_per_repetition"])
 
 
+# The lines of a --compare report whose counts the x87's own rounding decides, which differ
+# from one correct x87 to another: the transcendental operations, the four primitives and
+# the summary of the operations.
+MACHINE_ROUNDED = re.compile(r"\A(sine|cosine|tangent|arctangent|exponential|natural log|power|"
+                             r"fptan|fpatan|fyl2x|f2xm1) |\A\d+ results: ")
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
+
+
+def shape(line):
+    """The line with every number a "#" and its runs of blanks one blank."""
+    return re.sub(r"\d+(\.\d+)?", "#", " ".join(line.split()))
 
 
 def run_with_terminal_for_errors(*arguments):
@@ -255,7 +271,6 @@ class WhatANewcomerMeets(unittest.TestCase):
                                                  "differences, and --instructions runs no "
                                                  "accuracy check; usage: "), result.stderr)
 
-
     def test_a_write_error_reads_the_same_in_every_mode(self):
         modes = list(MODES)
         if has_x87():
@@ -266,6 +281,38 @@ class WhatANewcomerMeets(unittest.TestCase):
                 self.assertEqual(result.returncode, 3)
                 self.assertEqual(result.stderr, "torvanix: write error: No space left on device\n")
 
+    def test_the_status_of_the_menus_without_a_terminal_is_documented(self):
+        result = run()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "torvanix: standard input is not a terminal\n")
+        self.assertEqual(result.stdout, "")
+        help_text = " ".join(run("--help").stdout.split())
+        self.assertIn("1 a case or probe failed, results lay further apart than allowed, or the "
+                      "menus could not start (standard input or output is not a terminal",
+                      help_text)
+        man_text = " ".join(MAN_PAGE.read_text(encoding="utf-8").split())
+        status_one = man_text[man_text.index(".SH EXIT STATUS"):man_text.index(".B 2 ")]
+        self.assertIn("the menus could not start: standard input or standard output is not a "
+                      "terminal", status_one)
+        self.assertIn("torvanix: standard input is not a terminal", status_one)
+
+    def test_the_man_pages_compare_samples_are_the_programs_output(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        samples = man_samples.samples(MAN_PAGE.read_text(encoding="utf-8").splitlines())
+        self.assertEqual([sample.arguments[0] for sample in samples], ["--compare", "--compare"])
+        for sample in samples:
+            with self.subTest(sample.arguments):
+                result = run(*sample.arguments)
+                self.assertEqual(result.returncode, 0)
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(sample.shown), len(sample.numbers))
+                for number, shown in zip(sample.numbers, sample.shown):
+                    real = lines[number - 1]
+                    if MACHINE_ROUNDED.match(real):
+                        self.assertEqual(shape(shown), shape(real), number)
+                    else:
+                        self.assertEqual(shown, real, number)
 
     def test_a_long_bench_shows_its_progress_on_a_terminal_alone(self):
         started = time.monotonic()
