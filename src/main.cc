@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/monotonic_clock.h"
 #include "platform/signal_guard.h"
 #include "platform/system_clock.h"
+#include "platform/write_error_keeper.h"
 
 namespace {
 
@@ -27,19 +29,17 @@ bool ReaderHasGone() {
 }
 
 // Returns status once every byte of the report has reached standard output; otherwise says
-// so in one line on standard error and returns kWriteErrorStatus. A reader that has gone
-// (a closed pipe) gets no message: the process normally ends by SIGPIPE before this, and
-// only where SIGPIPE is ignored does the write fail instead.
-int StatusAfterFlush(int status) {
-  errno = 0;
-  std::cout.flush();
-  const bool flushed = std::fflush(stdout) == 0;
-  // An earlier failed write may have taken its reason along with the bytes.
-  const int writeErrno = errno;
-  if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+// why in one line on standard error, the same line in every mode, and returns
+// kWriteErrorStatus. A reader that has gone (a closed pipe) gets no message: the process
+// normally ends by SIGPIPE before this, and only where SIGPIPE is ignored does the write
+// fail instead.
+int StatusAfterFlush(int status, std::ostream& out, const torvanix::WriteErrorKeeper& keeper) {
+  out.flush();
+  if (keeper.writeErrno() == 0 && out.good()) return status;
+  // A stream that went bad without a refused write still lost its report.
+  const int writeErrno = keeper.writeErrno() != 0 ? keeper.writeErrno() : EIO;
   if (writeErrno != EPIPE && !ReaderHasGone()) {
-    std::fprintf(stderr, "torvanix: cannot write to standard output%s%s\n",
-                 writeErrno != 0 ? ": " : "", writeErrno != 0 ? std::strerror(writeErrno) : "");
+    std::fprintf(stderr, "torvanix: write error: %s\n", std::strerror(writeErrno));
   }
   return torvanix::kWriteErrorStatus;
 }
@@ -55,10 +55,14 @@ int main(int argc, char** argv) {
   if (commandLine.mode != torvanix::RunMode::Interactive) {
     torvanix::SystemMonotonicClock monotonicClock;
     torvanix::SignalGuard guard;
-    // Only --compare writes to standard error as it goes: its progress line, on a terminal.
+    // Only --bench and --compare write to standard error as they go: their progress line,
+    // on a terminal.
     const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
-    return StatusAfterFlush(torvanix::RunCommandLine(commandLine, std::cout, std::cerr,
-                                                     {unit, guard, monotonicClock, errIsTerminal}));
+    torvanix::WriteErrorKeeper keeper(*std::cout.rdbuf());
+    std::ostream out(&keeper);
+    const int status = torvanix::RunCommandLine(commandLine, out, std::cerr,
+                                                {unit, guard, monotonicClock, errIsTerminal});
+    return StatusAfterFlush(status, out, keeper);
   }
   int width = 80;
   std::string error;

@@ -7,6 +7,7 @@
 #include "bench/benchmark_table.h"
 #include "bench/per_repetition.h"
 #include "numtext/number_text.h"
+#include "numtext/progress_line.h"
 #include "numtext/report_text.h"
 
 namespace torvanix {
@@ -24,17 +25,31 @@ struct Measurement {
   std::vector<std::int64_t> elapsed;  // nanoseconds of each run
 };
 
-// Times runs of one loop, reading the clock just before and just after each run.
-Measurement MeasureLoop(MonotonicClock& clock, const BenchmarkDefinition& bench, UnitKind unit,
-                        Precision type, int runs) {
+// Where a run of the whole table has come: the loop's number from 1 to 24, and the runs
+// of every loop.
+struct LoopPlace {
+  int number;
+  int runs;
+};
+
+// Times runs of one loop, reading the clock just before and just after each run; the
+// progress line is brought up to date between runs, outside the timed stretch.
+Measurement MeasureLoop(MonotonicClock& clock, ProgressLine& progress,
+                        const BenchmarkDefinition& bench, UnitKind unit, Precision type,
+                        LoopPlace place) {
   ProgramState vars = StandardOperandVariables(bench);
   const TimedLoop loop = LoopOf(bench, unit, type);
   Measurement measurement{&bench, type, 0, {}};
-  for (int run = 0; run < runs; ++run) {
+  for (int run = 0; run < place.runs; ++run) {
     const std::int64_t start = clock.ReadNanoseconds();
     loop(vars, bench.repetitions);
     const std::int64_t end = clock.ReadNanoseconds();
     measurement.elapsed.push_back(end - start);
+    progress.Update(end, [&] {
+      return "benchmarking: " + std::to_string(place.number) + " of 24, " + bench.name + " " +
+             TypeName(type) + ", run " + std::to_string(run + 1) + " of " +
+             std::to_string(place.runs);
+    });
   }
   measurement.resultBits =
       type == Precision::Single ? SingleBits(vars.SingleResult) : DoubleBits(vars.DoubleResult);
@@ -87,12 +102,19 @@ TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t r
   return {NanosecondsPerRepetition(elapsed.front(), repetitions), median};
 }
 
-int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& options) {
+int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
+                 const BenchOptions& options) {
   const bool repeated = options.repeat > 0;
   const int runs = repeated ? options.repeat : 1;
+  // The one reading outside the runs, and only for the progress line's start.
+  ProgressLine progress(err, options.showProgress,
+                        options.showProgress ? clock.ReadNanoseconds() : 0);
+  int number = 0;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
-      const Measurement m = MeasureLoop(clock, bench, options.unit, type, runs);
+      const LoopPlace place{++number, runs};
+      const Measurement m = MeasureLoop(clock, progress, bench, options.unit, type, place);
+      progress.Wipe();
       if (options.json) {
         WriteJsonLine(out, m, repeated);
       } else {

@@ -14,6 +14,7 @@ struct BenchOptions {
   bool json = false;  // one JSON object per line instead of aligned columns
   int repeat = 0;     // runs of every loop, reported as minimum and median; 0 for one run
   UnitKind unit = kDefaultUnit;  // whose loops run
+  bool showProgress = false;     // a progress line on err once the run takes more than a second
 };
 
 // The minimum and median of a loop's nanoseconds per repetition; an even count takes the
@@ -28,7 +29,10 @@ struct TimingSummary {
 TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t repetitions);
 
 // Runs every benchmark loop of the options' unit, Single then Double, in menu order, each on
-// its fixed operands, and writes one line per loop. Returns 0.
-int RunBenchMode(std::ostream& out, MonotonicClock& clock, const BenchOptions& options);
+// its fixed operands, and writes one line per loop to out, and the progress line (if shown)
+// to err. The clock is read just before and just after each run, and once at the start
+// where the progress line may show. Returns 0.
+int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
+                 const BenchOptions& options);
 
 }  // namespace torvanix

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compare/unit_comparison.h"
+#include "numtext/progress_line.h"
 #include "numtext/report_text.h"
 
 namespace torvanix {
@@ -14,8 +15,6 @@ constexpr std::size_t kOperationWidth = 14;  // "multiplication"
 constexpr std::size_t kCountWidth = 10;
 // Operand sets between two looks at the clock for the progress line.
 constexpr std::uint64_t kChunk = 1 << 14;
-constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;  // no progress line in the first second
-constexpr std::int64_t kRefreshNanoseconds = 200'000'000;  // then at most five a second
 
 constexpr FloatOperation kOperations[] = {
     FloatOperation::Add,         FloatOperation::Subtract,   FloatOperation::Multiply,
@@ -32,44 +31,6 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole) {
   decimals.insert(0, 4 - decimals.size(), '0');
   return std::to_string(perMillion / 10'000) + "." + decimals;
 }
-
-// The progress line on standard error: shown once the run has taken a second, rewritten in
-// place, wiped at the end.
-class ProgressLine {
- public:
-  ProgressLine(std::ostream& err, MonotonicClock& clock, bool enabled)
-      : err_(err), clock_(clock), enabled_(enabled), start_(clock.ReadNanoseconds()) {}
-
-  void Show(int operationNumber, const OperationTally& tally, std::uint64_t done,
-            std::uint64_t count) {
-    if (!enabled_) return;
-    const std::int64_t now = clock_.ReadNanoseconds();
-    if (now - start_ < kQuietNanoseconds ||
-        (shownAt_ != 0 && now - shownAt_ < kRefreshNanoseconds)) {
-      return;
-    }
-    shownAt_ = now;
-    std::string text = "comparing: " + std::to_string(operationNumber) + " of 24, " +
-                       OperationName(tally.operation) + " " + TypeName(tally.type) + ", " +
-                       std::to_string(done * 100 / count) + " %";
-    width_ = std::max(width_, text.size());
-    err_ << '\r' << PadRight(text, width_) << std::flush;
-  }
-
-  void Wipe() {
-    if (width_ == 0) return;
-    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
-    width_ = 0;
-  }
-
- private:
-  std::ostream& err_;
-  MonotonicClock& clock_;
-  bool enabled_;
-  std::int64_t start_;
-  std::int64_t shownAt_ = 0;
-  std::size_t width_ = 0;
-};
 
 void WriteTally(std::ostream& out, const OperationTally& tally, std::uint64_t count) {
   out << PadRight(OperationName(tally.operation), kOperationWidth) << "  " << TypeName(tally.type)
@@ -96,7 +57,7 @@ int RunCompareMode(std::ostream& out, std::ostream& err, const FloatUnit& hardwa
       << PadRight("operation", kOperationWidth) << "  type    " << PadLeft("identical", kCountWidth)
       << "  " << PadLeft("one unit", kCountWidth) << "  " << PadLeft("further", kCountWidth)
       << "  identical\n";
-  ProgressLine progress(err, clock, options.showProgress);
+  ProgressLine progress(err, options.showProgress, clock.ReadNanoseconds());
   std::uint64_t identical = 0, oneUnit = 0, further = 0;
   int operationNumber = 0;
   for (FloatOperation operation : kOperations) {
@@ -104,7 +65,11 @@ int RunCompareMode(std::ostream& out, std::ostream& err, const FloatUnit& hardwa
       ++operationNumber;
       OperationComparison comparison(hardware, software, operation, type, options.seed);
       for (std::uint64_t done = 0; done < options.count; done += kChunk) {
-        progress.Show(operationNumber, comparison.tally(), done, options.count);
+        progress.Update(clock.ReadNanoseconds(), [&] {
+          return "comparing: " + std::to_string(operationNumber) + " of 24, " +
+                 OperationName(operation) + " " + TypeName(type) + ", " +
+                 std::to_string(done * 100 / options.count) + " %";
+        });
         comparison.Run(std::min(kChunk, options.count - done));
       }
       const OperationTally& tally = comparison.tally();

@@ -11,6 +11,7 @@
 
 #include "bench/bench_mode.h"
 #include "compare/compare_mode.h"
+#include "numtext/report_text.h"
 #include "probes/instruction_compare.h"
 #include "selftest/check_mode.h"
 
@@ -19,7 +20,7 @@ namespace torvanix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvanix [--unit hardware|software] [--check [--instructions] [--verbose] [--json] "
+    "usage: torvanix [--unit hardware|software] [--check [--instructions | --verbose] [--json] "
     "| --bench [--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
     "--version]";
 
@@ -45,7 +46,8 @@ constexpr const char* kHelp =
     "every edge case of the operations (passed when bit for bit equal). Each line holds the\n"
     "case's name, the precision, both operands, the result and the expected result as hex\n"
     "bit patterns (- for no second operand), the result's number text and PASS or FAIL; a\n"
-    "summary line ends the report. --verbose adds each accuracy check's absolute difference.\n"
+    "summary line ends the report. --verbose adds each accuracy check's absolute difference\n"
+    "(so it does not go with --instructions, which runs none).\n"
     "\n"
     "The instruction probes follow (alone with --instructions): each x87 instruction the\n"
     "operations use, on fixed operands, its whole 80-bit result (sign and exponent, a colon,\n"
@@ -58,7 +60,7 @@ constexpr const char* kHelp =
     "\n"
     "--bench runs every loop on fixed operands, Single then Double, and prints the\n"
     "operation, precision, repetitions, the result's number text and the nanoseconds per\n"
-    "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000000)\n"
+    "repetition. --json prints one JSON object per line instead. --repeat N (1 to 1000)\n"
     "runs every loop N times and reports the minimum and the median.\n"
     "\n"
     "--compare N (1 to 1000000000), where there is an x87, runs N random operand sets of\n"
@@ -70,9 +72,13 @@ constexpr const char* kHelp =
     "and each elementary primitive instead, compared at 80 bits; the primitives may lie one\n"
     "unit apart, every other instruction must give identical bits.\n"
     "\n"
-    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed or results\n"
-    "lay further apart than allowed, 2 the arguments were not understood, 3 the output could\n"
-    "not be written.\n";
+    "A --bench or --compare that takes more than a second shows how far it has come on\n"
+    "standard error, when that is a terminal; the report on standard output stays whole.\n"
+    "\n"
+    "Exit status: 0 done or every case and probe passed, 1 a case or probe failed, results\n"
+    "lay further apart than allowed, or the menus could not start (standard input or output\n"
+    "is not a terminal, or the terminal cannot be used), 2 the arguments were not\n"
+    "understood, 3 the output could not be written.\n";
 
 enum class OptionKind { Mode, Flag, Value };
 
@@ -154,10 +160,12 @@ constexpr std::array kOptions = std::to_array<Option>({
      ModeBit(RunMode::Check) | ModeBit(RunMode::Bench)},
 });
 
-CommandLine UsageError(std::string error) {
+// The error shows every argument it quotes escaped: a control character in one reaches the
+// terminal as text, not as a command to it.
+CommandLine UsageError(const std::string& error) {
   CommandLine line;
   line.mode = RunMode::Usage;
-  line.error = std::move(error);
+  line.error = PrintableText(error);
   return line;
 }
 
@@ -251,16 +259,22 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
     std::optional<std::string_view> joinedValue;
     if (equals != argument.npos) joinedValue = argument.substr(equals + 1);
     std::string error = ApplyOption(line, kOptions[index], joinedValue, arguments, at);
-    if (!error.empty()) return UsageError(std::move(error));
+    if (!error.empty()) return UsageError(error);
   }
   // Step 3: a modifier without its mode is an error too, and so is a comparison with no
-  // x87 to compare with.
+  // x87 to compare with, or a difference to show where no accuracy check runs.
   if (line.mode == RunMode::Compare && !kHasHardwareUnit) {
     return UsageError(
         "--compare needs an x87 to compare the software unit with, and this "
         "build has none");
   }
-  return CheckModifiers(line, seen);
+  const CommandLine checked = CheckModifiers(line, seen);
+  if (checked.mode == RunMode::Check && checked.verbose && checked.instructions) {
+    return UsageError(
+        "--verbose shows the accuracy checks' differences, and --instructions runs no "
+        "accuracy check");
+  }
+  return checked;
 }
 
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
@@ -272,8 +286,9 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
                            .json = commandLine.json,
                            .instructionsOnly = commandLine.instructions});
     case RunMode::Bench:
-      return RunBenchMode(out, machine.clock,
-                          {commandLine.json, commandLine.repeat, machine.unit.kind});
+      return RunBenchMode(
+          out, err, machine.clock,
+          {commandLine.json, commandLine.repeat, machine.unit.kind, machine.errIsTerminal});
     case RunMode::Compare:
       if constexpr (kHasHardwareUnit) {
         if (commandLine.instructions) {

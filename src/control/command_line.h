@@ -34,8 +34,9 @@ struct CommandLine {
   std::string error;
 };
 
-// The largest count --repeat accepts; every loop keeps one timing per run.
-inline constexpr int kMaxRepeat = 1000000;
+// The largest count --repeat accepts: a thousand runs of all 24 loops take half a minute on
+// an x87 of today and can take hours under an emulator, and a median needs far fewer.
+inline constexpr int kMaxRepeat = 1000;
 // The largest count --compare accepts, hours of work already.
 inline constexpr std::uint64_t kMaxCompareCount = 1000000000;
 
@@ -49,7 +50,7 @@ inline constexpr int kWriteErrorStatus = 3;
 // What a scriptable mode runs with: the unit commandLine.unit names (for --check and
 // --bench, its instructions too), the guard that keeps an instruction that traps or hangs
 // from ending --check or --compare, the clock, and whether err is a terminal (where
-// --compare shows its progress).
+// --bench and --compare show their progress).
 struct ModeMachine {
   const FloatUnit& unit;
   InstructionGuard& guard;
@@ -58,8 +59,9 @@ struct ModeMachine {
 };
 
 // Runs a mode other than Interactive on machine, writing its report to out and a usage
-// line, or --compare's progress, to err; returns the exit status: 0 done or passed, 1 a
-// check failed or a comparison found results further apart than allowed, 2 a usage error.
+// line, or the progress of --bench or --compare, to err; returns the exit status: 0 done or
+// passed, 1 a check failed or a comparison found results further apart than allowed, 2 a
+// usage error.
 // Whether the report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                    const ModeMachine& machine);

@@ -57,6 +57,23 @@ std::string JsonString(std::string_view text) {
   return quoted + '"';
 }
 
+std::string PrintableText(std::string_view text) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      printable += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {  // the blank to the tilde
+      printable += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
+      printable += escape;
+    }
+  }
+  return printable;
+}
+
 std::string NanosecondsText(double nanoseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", nanoseconds);

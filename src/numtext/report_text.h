@@ -29,6 +29,11 @@ std::string PadLeft(std::string_view text, std::size_t width);
 // characters escaped.
 std::string JsonString(std::string_view text);
 
+// Returns text as it can be shown on any terminal: printable ASCII as it is, a backslash
+// doubled and every other byte (control characters, and all of UTF-8 beyond ASCII) as \xNN,
+// so that an argument echoed in an error can neither drive the terminal nor hide a byte.
+std::string PrintableText(std::string_view text);
+
 // Returns nanoseconds with two decimals, as "12.34".
 std::string NanosecondsText(double nanoseconds);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,8 +35,9 @@ class ScriptedClock final : public MonotonicClock {
 };
 
 std::string RunBench(MonotonicClock& clock, BenchOptions options) {
-  std::ostringstream out;
-  EXPECT_EQ(RunBenchMode(out, clock, options), 0);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBenchMode(out, err, clock, options), 0);
+  EXPECT_EQ(err.str(), "");
   return out.str();
 }
 
@@ -165,6 +167,31 @@ TEST(BenchModeTest, JsonLinesHoldEveryField) {
                               "\"C0000000\",\"ns_per_repetition\":100.00}");
     EXPECT_NE(lines[23].find("\"result_bits\":\"4090000000000000\""), std::string::npos);
   }
+}
+
+// Each reading is a tenth of a second after the one before: every run lasts 100 ms.
+class SteppingClock final : public MonotonicClock {
+ public:
+  std::int64_t ReadNanoseconds() override { return now_ += 100'000'000; }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+// A long run shows how far it has come on err, between the timed runs and never in the
+// report: the report is the one without the progress line, and err ends wiped.
+TEST(BenchModeTest, ALongRunShowsItsProgressOnErrorOnly) {
+  SteppingClock quietClock, shownClock;
+  const std::string quiet = RunBench(quietClock, {false, 3});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBenchMode(out, err, shownClock, {false, 3, kDefaultUnit, true}), 0);
+  EXPECT_EQ(out.str(), quiet);
+  const std::string shown = err.str();
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  EXPECT_NE(shown.find("\rbenchmarking: 2 of 24, addition Double, run 3 of 3"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("\rbenchmarking: 24 of 24, power Double, run 3 of 3"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(shown, std::regex("\r +\r$"))) << "wiped at the end";
 }
 
 }  // namespace

@@ -8,10 +8,20 @@ also shows that none of them opens the screen.
 """
 import json
 import os
+import pty
+import re
+import select
 import signal
 import subprocess
 import sys
+import time
 import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+MAN_PAGE = ROOT / "man" / "torvanix.1"
+sys.path.insert(0, str(ROOT / "tools"))
+import man_samples  # noqa: E402
 
 PROGRAM = ""
 STORED_CHECK = ""
@@ -74,14 +84,6 @@ class ScriptableModes(unittest.TestCase):
                 self.assertEqual(result.stdout, "")
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertIn("usage: torvanix", result.stderr)
-
-    def test_output_lost_on_a_full_device_is_one_line_and_status_three(self):
-        for arguments in MODES:
-            with self.subTest(arguments), open("/dev/full", "w", encoding="ascii") as full:
-                result = run(*arguments, stdout=full)
-                self.assertEqual(result.returncode, 3)
-                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
-                self.assertTrue(result.stderr.startswith("torvanix: cannot write"), result.stderr)
 
     def test_a_reader_that_has_gone_ends_the_mode_quietly(self):
         for arguments in MODES:
@@ -206,6 +208,137 @@ class ScriptableModes(unittest.TestCase):
                         self.assertEqual(record["runs"], 3)
                         self.assertLessEqual(record["min_ns_per_repetition"],
                                              record["median_ns_per_repetition"])
+
+
+# The lines of a --compare report whose counts the x87's own rounding decides, which differ
+# from one correct x87 to another: the transcendental operations, the four primitives and
+# the summary of the operations.
+MACHINE_ROUNDED = re.compile(r"\A(sine|cosine|tangent|arctangent|exponential|natural log|power|"
+                             r"fptan|fpatan|fyl2x|f2xm1) |\A\d+ results: ")
+CONTROL = re.compile(r"[\x00-\x1f\x7f]")
+
+
+def shape(line):
+    """The line with every number a "#" and its runs of blanks one blank."""
+    return re.sub(r"\d+(\.\d+)?", "#", " ".join(line.split()))
+
+
+def run_with_terminal_for_errors(*arguments):
+    """Starts the program with standard error on a new terminal; returns the process and
+    the terminal's end to read."""
+    reader, writer = pty.openpty()
+    process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=writer, text=True)
+    os.close(writer)
+    return process, reader
+
+
+def read_terminal(reader):
+    """Everything written to the terminal until its last writer has gone."""
+    data = b""
+    while select.select([reader], [], [], 120)[0]:
+        try:
+            chunk = os.read(reader, 4096)
+        except OSError:  # EIO: no writer left
+            break
+        if not chunk:
+            break
+        data += chunk
+    os.close(reader)
+    return data.decode("ascii")
+
+
+class WhatANewcomerMeets(unittest.TestCase):
+    def test_an_argument_quoted_in_an_error_shows_its_control_characters_escaped(self):
+        for arguments, quoted in ((["--\x1b[2J"], "'--\\x1b[2J'"),
+                                  (["--unit", "x\x1b]0;title\x07"], "'x\\x1b]0;title\\x07'"),
+                                  (["--bench", "--repeat=5\r"], "'5\\x0d'"),
+                                  (["--compare", "\x7f"], "'\\x7f'"),
+                                  (["--seed", "1\x9b"], "'1\\xc2\\x9b'")):
+            with self.subTest(arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, "")
+                self.assertIn(quoted, result.stderr)
+                self.assertIsNone(CONTROL.search(result.stderr[:-1]), result.stderr)
+                self.assertTrue(result.stderr.endswith("\n"))
+
+    def test_verbose_with_instructions_is_a_usage_error(self):
+        result = run("--check", "--instructions", "--verbose")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, "")
+        self.assertTrue(result.stderr.startswith("torvanix: --verbose shows the accuracy checks' "
+                                                 "differences, and --instructions runs no "
+                                                 "accuracy check; usage: "), result.stderr)
+
+    def test_a_write_error_reads_the_same_in_every_mode(self):
+        modes = list(MODES)
+        if has_x87():
+            modes += [["--compare", "10"], ["--compare", "10", "--instructions"]]
+        for arguments in modes:
+            with self.subTest(arguments), open("/dev/full", "w", encoding="ascii") as full:
+                result = run(*arguments, stdout=full)
+                self.assertEqual(result.returncode, 3)
+                self.assertEqual(result.stderr, "torvanix: write error: No space left on device\n")
+
+    def test_the_status_of_the_menus_without_a_terminal_is_documented(self):
+        result = run()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "torvanix: standard input is not a terminal\n")
+        self.assertEqual(result.stdout, "")
+        help_text = " ".join(run("--help").stdout.split())
+        self.assertIn("1 a case or probe failed, results lay further apart than allowed, or the "
+                      "menus could not start (standard input or output is not a terminal",
+                      help_text)
+        man_text = " ".join(MAN_PAGE.read_text(encoding="utf-8").split())
+        status_one = man_text[man_text.index(".SH EXIT STATUS"):man_text.index(".B 2 ")]
+        self.assertIn("the menus could not start: standard input or standard output is not a "
+                      "terminal", status_one)
+        self.assertIn("torvanix: standard input is not a terminal", status_one)
+
+    def test_the_man_pages_compare_samples_are_the_programs_output(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        samples = man_samples.samples(MAN_PAGE.read_text(encoding="utf-8").splitlines())
+        self.assertEqual([sample.arguments[0] for sample in samples], ["--compare", "--compare"])
+        for sample in samples:
+            with self.subTest(sample.arguments):
+                result = run(*sample.arguments)
+                self.assertEqual(result.returncode, 0)
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(sample.shown), len(sample.numbers))
+                for number, shown in zip(sample.numbers, sample.shown):
+                    real = lines[number - 1]
+                    if MACHINE_ROUNDED.match(real):
+                        self.assertEqual(shape(shown), shape(real), number)
+                    else:
+                        self.assertEqual(shown, real, number)
+
+    def test_a_long_bench_shows_its_progress_on_a_terminal_alone(self):
+        started = time.monotonic()
+        on_terminal, reader = run_with_terminal_for_errors("--bench", "--repeat", "100")
+        on_pipe = subprocess.Popen([PROGRAM, "--bench", "--repeat", "100"],
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        shown = read_terminal(reader)
+        report = on_terminal.communicate(timeout=120)[0]
+        seconds = time.monotonic() - started
+        piped_report, piped_errors = on_pipe.communicate(timeout=120)
+        self.assertEqual((on_terminal.returncode, on_pipe.returncode), (0, 0))
+        self.assertEqual(piped_errors, "")
+        for lines in (report.splitlines(), piped_report.splitlines()):
+            self.assertEqual(len(lines), 24)
+            for line in lines:
+                self.assertRegex(line, r"  min +\d+\.\d\d ns  median +\d+\.\d\d ns\Z")
+        self.assertNotIn("\n", shown)
+        for text in shown.split("\r"):
+            if text.strip():
+                self.assertRegex(text, r"\Abenchmarking: \d+ of 24, [a-z ]+ (Single|Double), "
+                                       r"run \d+ of 100 *\Z")
+        # The line shows once a run has taken a second; one run this short may not have.
+        if seconds > 1.5:
+            self.assertIn("benchmarking: ", shown)
+            self.assertRegex(shown, r"\r +\r\Z")
 
 
 if __name__ == "__main__":

@@ -35,7 +35,7 @@ TEST(CommandLineTest, AcceptedArgumentLists) {
       {{"--instructions", "--check", "--json"}, RunMode::Check, false, true, 0, kDefaultUnit, true},
       {{"--bench"}, RunMode::Bench, false, false, 0},
       {{"--bench", "--json", "--repeat", "5"}, RunMode::Bench, false, true, 5},
-      {{"--repeat=1000000", "--bench"}, RunMode::Bench, false, false, 1000000},
+      {{"--repeat=1000", "--bench"}, RunMode::Bench, false, false, 1000},
       {{"--help"}, RunMode::Help, false, false, 0},
       {{"--version"}, RunMode::Version, false, false, 0},
       {{"--unit", "software"}, RunMode::Interactive, false, false, 0, UnitKind::Software},
@@ -104,16 +104,15 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--bench", "--instructions"}, "--instructions goes only with --check or --compare"},
       {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
       {{"--bench", "--repeat"}, "--repeat needs a count"},
-      {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000000, not '0'"},
-      {{"--bench", "--repeat", "-3"}, "--repeat needs a count from 1 to 1000000, not '-3'"},
-      {{"--bench", "--repeat", "+3"}, "--repeat needs a count from 1 to 1000000, not '+3'"},
-      {{"--bench", "--repeat", "3x"}, "--repeat needs a count from 1 to 1000000, not '3x'"},
-      {{"--bench", "--repeat", "1000001"},
-       "--repeat needs a count from 1 to 1000000, not '1000001'"},
+      {{"--bench", "--repeat", "0"}, "--repeat needs a count from 1 to 1000, not '0'"},
+      {{"--bench", "--repeat", "-3"}, "--repeat needs a count from 1 to 1000, not '-3'"},
+      {{"--bench", "--repeat", "+3"}, "--repeat needs a count from 1 to 1000, not '+3'"},
+      {{"--bench", "--repeat", "3x"}, "--repeat needs a count from 1 to 1000, not '3x'"},
+      {{"--bench", "--repeat", "1001"}, "--repeat needs a count from 1 to 1000, not '1001'"},
       {{"--bench", "--repeat", "99999999999"},
-       "--repeat needs a count from 1 to 1000000, not '99999999999'"},
-      {{"--bench", "--repeat="}, "--repeat needs a count from 1 to 1000000, not ''"},
-      {{"--bench", "--repeat", "--json"}, "--repeat needs a count from 1 to 1000000, not '--json'"},
+       "--repeat needs a count from 1 to 1000, not '99999999999'"},
+      {{"--bench", "--repeat="}, "--repeat needs a count from 1 to 1000, not ''"},
+      {{"--bench", "--repeat", "--json"}, "--repeat needs a count from 1 to 1000, not '--json'"},
       {{"--unit"}, "--unit needs hardware or software"},
       {{"--unit", "x87"}, "--unit needs hardware or software, not 'x87'"},
       {{"--unit=Software"}, "--unit needs hardware or software, not 'Software'"},
@@ -137,6 +136,46 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
     const CommandLine line = Parse(c.arguments);
     EXPECT_EQ(line.mode, RunMode::Usage) << c.error;
     EXPECT_EQ(line.error, c.error);
+  }
+}
+
+// --verbose adds the accuracy checks' differences, and --check --instructions runs no
+// accuracy check: the pair is refused rather than quietly ignored.
+TEST(CommandLineTest, VerboseDoesNotGoWithInstructions) {
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"--check", "--instructions", "--verbose"},
+        {"--verbose", "--json", "--instructions", "--check"}}) {
+    const CommandLine line = Parse(arguments);
+    EXPECT_EQ(line.mode, RunMode::Usage);
+    EXPECT_EQ(line.error,
+              "--verbose shows the accuracy checks' differences, and --instructions runs no "
+              "accuracy check");
+  }
+  // Without --check the plainer error stands.
+  EXPECT_EQ(Parse({"--bench", "--instructions", "--verbose"}).error,
+            "--verbose goes only with --check");
+}
+
+// Every place an error quotes an argument shows its control characters, backslashes and
+// bytes beyond ASCII escaped, so that the message cannot drive the terminal.
+TEST(CommandLineTest, AnArgumentQuotedInAnErrorShowsItsControlCharactersEscaped) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--\x1b[2J\x1b[31m"}, "unknown argument '--\\x1b[2J\\x1b[31m'"},
+      {{"\x1b[2J"}, "unknown argument '\\x1b[2J'"},
+      {{"--check=\r\n"}, "unknown argument '--check=\\x0d\\x0a'"},
+      {{"--unit", "soft\tware"}, "--unit needs hardware or software, not 'soft\\x09ware'"},
+      {{"--bench", "--repeat=3\x7f"}, "--repeat needs a count from 1 to 1000, not '3\\x7f'"},
+      {{"--compare", "\x07"}, "--compare needs a count from 1 to 1000000000, not '\\x07'"},
+      {{"--seed", "1\x9b"}, "--seed needs a number from 0 to 18446744073709551615, not '1\\x9b'"},
+      {{"--unit=\\x1b"}, "--unit needs hardware or software, not '\\\\x1b'"},
+      {{"--unit", "\xc3\xa9"}, "--unit needs hardware or software, not '\\xc3\\xa9'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Parse(c.arguments).error, c.error);
   }
 }
 
@@ -181,8 +220,8 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_EQ(outcome.status, 2);
   EXPECT_TRUE(outcome.out.empty());
   EXPECT_EQ(outcome.err,
-            "torvanix: --repeat needs a count from 1 to 1000000, not '0'; usage: torvanix "
-            "[--unit hardware|software] [--check [--instructions] [--verbose] [--json] | --bench "
+            "torvanix: --repeat needs a count from 1 to 1000, not '0'; usage: torvanix "
+            "[--unit hardware|software] [--check [--instructions | --verbose] [--json] | --bench "
             "[--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
             "--version]\n");
 }
