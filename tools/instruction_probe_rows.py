@@ -1,6 +1,5 @@
-"""The rows of the instruction probe table: each probe's instruction, operands and note,
-and where this machine's x87 is one unit off; tools/instruction_probes.py computes the
-rest. Operands are 80-bit patterns (integers, sign-exponent << 64 | significand) built
+"""The rows of the instruction probe table: each probe's instruction, operands and note;
+tools/instruction_probes.py computes the rest, what each row accepts included. Operands are 80-bit patterns (integers, sign-exponent << 64 | significand) built
 from exact rationals with X, from the report's text with H, or narrow patterns for FLD.
 """
 from fractions import Fraction
@@ -207,6 +206,8 @@ ROWS = [
     ("fprem", [X(P(64)), X(3)], "63 binades apart: still one step"),
     ("fprem", [X(P(65)), X(3)], "64 binades apart: a partial step, C2 set"),
     ("fprem", [X(P(64) - 1), X(1 + P(-63))], "a quotient of nearly 64 bits in one step"),
+    ("fprem", [X((P(64) - 1) * P(36)), X(1)],
+     "ones from 2^36 to 2^99 rem 1: the ones left show the step's size"),
     ("fprem", [D("1E22"), X(TWO_PI)], "1E+22 rem 2 x Pi64: a partial step"),
     ("fprem", [LARGEST_DOUBLE, X(TWO_PI)], "the largest Double: a partial step"),
     ("fprem", [LARGEST_SINGLE, X(TWO_PI)], "the largest Single: a partial step"),
@@ -255,6 +256,8 @@ ROWS = [
     ("fptan", [H("3FE0:A7BA3A1CD9A453B1")], "a result a hair from halfway"),
     ("fptan", [H("3FE0:DE773875F3F64ABC")], "a result a hair from halfway"),
     ("fptan", [H("3FF7:F58A0237D2E0DD00")], "a random argument"),
+    ("fptan", [X(1)], "1, beyond Pi64 / 4: the maker's, any result that finishes"),
+    ("fptan", [X(3)], "3, beyond Pi64 / 4: the maker's, any result that finishes"),
     ("fpatan", [X(0), X(1)], "0 over 1: +0"),
     ("fpatan", [X(1), X(1)], "1 over 1: the octant's end, Pi64 / 4"),
     ("fpatan", [X(1 - P(-64)), X(1)], "just below 1 over 1"),
@@ -294,6 +297,8 @@ ROWS = [
     ("f2xm1", [X(Fraction(-1, 2))], "-1/2"),
     ("f2xm1", [X(1)], "1: the instruction's own end"),
     ("f2xm1", [X(-1)], "-1: the instruction's own end"),
+    ("f2xm1", [X(2)], "2, beyond 1: the maker's, any result that finishes"),
+    ("f2xm1", [X(Fraction(-3, 2))], "-3/2, beyond -1: the maker's, any result that finishes"),
     ("fldpi", [], "Pi64"),
     ("fldl2e", [], "Log2e64"),
     ("fld1", [], "1"),

@@ -2,9 +2,13 @@
 """The instruction probe table, computed from its rows by the exact model in x87model/.
 
 Each row (tools/instruction_probe_rows.py) names an instruction, its operands (80-bit
-values written as exact rationals, or patterns) and what the probe is there for. The expected result is the model's: the correctly
-rounded result for every rounding instruction, the four primitives included (a primitive's
-result one unit in the last place away passes too, as real units differ there).
+values written as exact rationals, or patterns) and what the probe is there for. The
+expected result is the model's: the correctly rounded result for every rounding
+instruction, the four primitives included. Each row also states what it accepts beyond that
+result (acceptance() below), by the rule the x87 gives its makers: a primitive in its range
+may be either 80-bit neighbour, as real units differ in the last bit; a partial FPREM step
+may develop any number of quotient bits from 32 to 63; a primitive beyond the range the
+manuals define for it may give anything, so long as it finishes.
 Besides the written rows, the generator adds the operands that the edge cases of the
 operations (tools/float_cases.py) pass to the primitives and to the reduction's remainder.
 
@@ -21,6 +25,7 @@ import generated_file  # noqa: E402
 from instruction_probe_rows import ROWS  # noqa: E402
 from x87model import arithmetic as unit  # noqa: E402
 from x87model import evaluate, instructions, primitives  # noqa: E402
+from x87model.constants import PI64  # noqa: E402
 from x87model.extended import DOUBLE, EXTENDED, SINGLE, encode  # noqa: E402
 
 TABLE_PATH = generated_file.ROOT / "src" / "probes" / "probe_table.cc"
@@ -102,6 +107,29 @@ def expected_result(mnemonic, operands):
     return encode(EXTENDED, step(*values)), 0, 0
 
 
+PRIMITIVES = ("fptan", "fpatan", "fyl2x", "f2xm1")
+
+
+def beyond_range(mnemonic, value):
+    """True for a finite operand beyond the range the manuals define a primitive on: FPTAN's
+    0 <= t <= pi / 4 (Pi64 / 4 here, which the operations reduce into), F2XM1's |x| <= 1."""
+    if value.is_nan() or value.is_infinite() or value.is_zero():
+        return False
+    if mnemonic == "fptan":
+        return value.negative or value.magnitude > PI64.magnitude / 4
+    return mnemonic == "f2xm1" and value.magnitude > 1
+
+
+def acceptance(mnemonic, operands, expected):
+    """The C++ Acceptance of a row: what it passes beyond its expected result."""
+    if mnemonic == "fprem" and expected[2]:
+        return "AnyPartialStep"  # C2 set: a partial step, whose size is the maker's
+    if mnemonic in PRIMITIVES:
+        values = [instructions.value_of(bits) for bits in operands]
+        return "AnyResult" if beyond_range(mnemonic, values[0]) else "EitherNeighbour"
+    return "ExpectedOnly"
+
+
 def operand_key(mnemonic, operands):
     formats = INSTRUCTIONS[mnemonic][1]
     return (mnemonic, tuple(pattern_text(b, f) for b, f in zip(operands, formats)))
@@ -136,9 +164,9 @@ def row_text(row):
     assert '"' not in note and "\\" not in note, note
     expected = expected_result(mnemonic, operands)
     padded = list(operands) + [0] * (2 - len(operands))
-    return ("    {Instruction::%s, %s, %s,\n     %s,\n     \"%s\"},\n"
+    return ("    {Instruction::%s, %s, %s,\n     %s,\n     Acceptance::%s, \"%s\"},\n"
             % (enumerator, extended_literal(padded[0]), extended_literal(padded[1]),
-               result_literal(*expected), note))
+               result_literal(*expected), acceptance(mnemonic, operands, expected), note))
 
 
 COMMENT = """\

@@ -6,12 +6,20 @@
 
 namespace torvanix {
 
+// One FPREM step finishes the remainder when the operands' exponents lie less than this far
+// apart.
+inline constexpr int kCompleteStepGap = 64;
+// Further apart, by D binades, a step is partial: it develops N bits of the quotient, N
+// chosen by the maker from 32 to 63 (the manuals leave it to the implementation), and leaves
+// a remainder below the divisor times 2^(D - N) for the steps after it.
+inline constexpr int kFewestPartialStepBits = 32;
+inline constexpr int kMostPartialStepBits = 63;
+
 // Returns how many FPREM steps finish a remainder whose operands' exponents lie gap apart.
-// A step is complete below a gap of 64; above it the x87 reduces the gap by 32 to 63 binades,
-// so counting 32 a step bounds every unit of the family.
+// Counting the fewest bits a partial step may develop bounds every unit of the family.
 constexpr int MostRemainderSteps(int gap) {
   int steps = 1;  // the last, complete step
-  for (; gap >= 64; gap -= 32) ++steps;
+  for (; gap >= kCompleteStepGap; gap -= kFewestPartialStepBits) ++steps;
   return steps;
 }
 

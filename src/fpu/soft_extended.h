@@ -58,6 +58,11 @@ ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 // times 2^(D - N), N = 32 + D mod 32, leaving the rest a multiple of 32 binades; repeating
 // the step on its result finishes the remainder.
 ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+// The same step, but a partial step develops stepBits quotient bits (1 to 63) in place of
+// N = 32 + D mod 32: the step of an x87 whose maker chose another N (the manuals allow 32
+// to 63), or of one that goes wrong outside that range.
+ExtendedBits PartialRemainderWithStep(ExtendedBits a, ExtendedBits divisor, int stepBits,
+                                      bool& incomplete);
 
 // FCOMI: how a orders against b.
 enum class Order { Below, Equal, Above, Unordered };

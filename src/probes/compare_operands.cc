@@ -3,16 +3,17 @@
 #include <cassert>
 #include <utility>
 
+#include "probes/acceptance.h"
+
 namespace torvanix {
 
 namespace {
 
 // The constants the operations pass, as the unit loads them.
-constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};        // 1
-constexpr ExtendedBits kHalf = {0x8000000000000000, 0x3FFE};       // 1/2
-constexpr ExtendedBits kTwoPi = {0xC90FDAA22168C235, 0x4001};      // 2 x Pi64
-constexpr ExtendedBits kQuarterPi = {0xC90FDAA22168C235, 0x3FFE};  // Pi64 / 4
-constexpr ExtendedBits kLnTwo = {0xB17217F7D1CF79AC, 0x3FFE};      // LnTwo64 = 1 / Log2e64
+constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};    // 1
+constexpr ExtendedBits kHalf = {0x8000000000000000, 0x3FFE};   // 1/2
+constexpr ExtendedBits kTwoPi = {0xC90FDAA22168C235, 0x4001};  // 2 x Pi64
+constexpr ExtendedBits kLnTwo = {0xB17217F7D1CF79AC, 0x3FFE};  // LnTwo64 = 1 / Log2e64
 
 // Returns the 80-bit value of significand with an unbiased exponent and a sign.
 ExtendedBits WithExponent(std::uint64_t significand, int exponent, bool negative) {
@@ -50,7 +51,7 @@ ExtendedBits DrawStored(OperandSource& source, int highestExponent) {
 ExtendedBits DrawTangentArgument(OperandSource& source) {
   for (;;) {
     const ExtendedBits t = source.Normal(-70, -1);
-    if (t.signExponent < kQuarterPi.signExponent || t.significand <= kQuarterPi.significand) {
+    if (t.signExponent < kQuarterPi64.signExponent || t.significand <= kQuarterPi64.significand) {
       return t;
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "numtext/report_text.h"
+#include "probes/acceptance.h"
 #include "probes/compare_operands.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
@@ -38,24 +39,29 @@ struct ComparisonRun {
   ExtendedBits b;
 };
 
-// Counts one operand set in tally, and keeps it among the examples when it lies beyond the
-// allowance and there is room.
+// Counts one operand set in tally, judged as a probe is with the reference's result for
+// the expected one, and keeps it among the examples when it lies beyond the allowance and
+// there is room.
 void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
-  const ResultForm form = ShapeOf(tally.instruction).resultForm;
-  const std::uint64_t apart = ResultsApart(form, comparedCase.tested, comparedCase.reference);
-  if (apart == 0) {
+  if (comparedCase.tested == comparedCase.reference) {
     ++tally.identical;
     return;
   }
-  if (apart == 1) {
+  const Instruction instruction = tally.instruction;
+  const ExtendedBits a = comparedCase.a, b = comparedCase.b;
+  const Verdict verdict = JudgeResult(instruction, AcceptanceOf(instruction, a, b), a, b,
+                                      comparedCase.tested, comparedCase.reference);
+  const ResultForm form = ShapeOf(instruction).resultForm;
+  if (verdict == Verdict::MakersChoice) {
+    ++tally.makersChoice;
+  } else if (ResultsApart(form, comparedCase.tested, comparedCase.reference) == 1) {
     ++tally.oneUnit;
   } else {
     ++tally.further;
   }
-  const bool allowed = apart == 1 && ShapeOf(tally.instruction).primitive;
-  if (!allowed && tally.examples.size() < kComparedExamples) {
-    tally.examples.push_back(comparedCase);
-  }
+  if (verdict != Verdict::Failed) return;
+  ++tally.rejected;
+  if (tally.examples.size() < kComparedExamples) tally.examples.push_back(comparedCase);
 }
 
 // Draws and compares the operand sets up to batchEnd: the body the guard runs.
@@ -111,7 +117,7 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole) {
 // Writes the names of the columns.
 void WriteHeader(std::ostream& out) {
   out << PadRight("instruction", kMnemonicWidth);
-  for (const char* column : {"identical", "one unit", "further", "stopped"}) {
+  for (const char* column : {"identical", "one unit", "maker's", "further", "stopped"}) {
     out << "  " << PadLeft(column, kCountWidth);
   }
   out << "  identical\n";
@@ -119,9 +125,11 @@ void WriteHeader(std::ostream& out) {
 
 // Writes the counts of one instruction, the share identical and FAIL beyond the allowance.
 void WriteTallyLine(std::ostream& out, const ComparisonTally& tally) {
-  const std::uint64_t total = tally.identical + tally.oneUnit + tally.further + tally.stopped;
+  const std::uint64_t total =
+      tally.identical + tally.oneUnit + tally.makersChoice + tally.further + tally.stopped;
   out << PadRight(ShapeOf(tally.instruction).mnemonic, kMnemonicWidth);
-  for (const std::uint64_t count : {tally.identical, tally.oneUnit, tally.further, tally.stopped}) {
+  for (const std::uint64_t count :
+       {tally.identical, tally.oneUnit, tally.makersChoice, tally.further, tally.stopped}) {
     out << "  " << PadLeft(std::to_string(count), kCountWidth);
   }
   out << "  " << PadLeft(ShareText(tally.identical, total), 8) << " %"
@@ -146,8 +154,7 @@ void WriteExample(std::ostream& out, const ComparisonTally& tally, const Compare
 }  // namespace
 
 bool WithinAllowance(const ComparisonTally& tally) {
-  const bool oneUnitAllowed = ShapeOf(tally.instruction).primitive;
-  return tally.further == 0 && tally.stopped == 0 && (oneUnitAllowed || tally.oneUnit == 0);
+  return tally.rejected == 0 && tally.stopped == 0;
 }
 
 std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,

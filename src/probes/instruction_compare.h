@@ -1,6 +1,6 @@
 // The random comparison at 80 bits: the same random operands through one unit's
 // instructions and a reference unit's, counted per instruction as identical, one unit in
-// the last place apart, or further.
+// the last place apart, another result the instruction leaves to its maker, or further.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 namespace torvanix {
 
-// One operand set whose results differ beyond what the instruction allows, or that stopped.
+// One operand set whose results differ beyond what the instruction accepts, or that stopped.
 struct ComparedCase {
   ExtendedBits a;
   ExtendedBits b;
@@ -27,16 +27,19 @@ struct ComparisonTally {
   Instruction instruction;
   std::int64_t identical = 0;
   std::int64_t oneUnit = 0;
+  std::int64_t makersChoice = 0;       // another result the instruction leaves to its maker
   std::int64_t further = 0;            // more than one unit apart, or of different kinds
   std::int64_t stopped = 0;            // a trap or no answer on the tested unit
+  std::int64_t rejected = 0;           // beyond what the instruction accepts, of those above
   std::vector<ComparedCase> examples;  // the first few beyond the allowance, stopped ones too
 };
 
 // The first cases beyond the allowance that each tally keeps.
 inline constexpr std::size_t kComparedExamples = 3;
 
-// Returns true when the tally stays within what real units give: the four primitives may
-// lie one unit apart, every other instruction must be identical; nothing may stop.
+// Returns true when the tally stays within what real units give: every result is one the
+// instruction accepts on its operands (probes/acceptance.h), taking the reference's as the
+// correctly rounded one, and nothing stopped.
 bool WithinAllowance(const ComparisonTally& tally);
 
 // Runs count random operand sets (from seed; the same seed gives the same operands) through
@@ -46,9 +49,9 @@ std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
                                                  std::uint64_t count, std::uint64_t seed,
                                                  InstructionGuard& guard);
 
-// Writes a line of column names, one line per tally (identical, one unit apart, further
-// apart, stopped, the share identical, and FAIL beyond the allowance) with its examples
-// below it, and a last line counting the instructions within the allowance.
+// Writes a line of column names, one line per tally (identical, one unit apart, the maker's
+// choice, further apart, stopped, the share identical, and FAIL beyond the allowance) with
+// its examples below it, and a last line counting the instructions within the allowance.
 void WriteComparison(std::ostream& out, const std::vector<ComparisonTally>& tallies,
                      const InstructionTable& tested, const InstructionTable& reference);
 

@@ -80,12 +80,24 @@ struct ProbeResult {
   friend constexpr bool operator==(const ProbeResult&, const ProbeResult&) = default;
 };
 
-// One probe: the instruction, its operands and the correctly rounded result it must give.
+// What a result may be besides the expected, correctly rounded one: where the x87 leaves
+// the last bit, or the whole result, to the maker of the unit (the judgement is in
+// probes/acceptance.h).
+enum class Acceptance : std::uint8_t {
+  ExpectedOnly,     // an instruction that rounds exactly, or a documented special result
+  EitherNeighbour,  // a primitive in its range: also either 80-bit neighbour of the result
+  AnyPartialStep,   // a partial FPREM step: the remainder of a step of 32 to 63 quotient bits
+  AnyResult,        // a primitive beyond the range the manuals define: anything that finishes
+};
+
+// One probe: the instruction, its operands, the correctly rounded result it should give and
+// what else it accepts.
 struct InstructionProbe {
   Instruction instruction;
   ExtendedBits a;
   ExtendedBits b;
   ProbeResult expected;
+  Acceptance accepts;
   const char* note;  // what the probe is there for
 };
 

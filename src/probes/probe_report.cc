@@ -30,6 +30,11 @@ ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   return columns;
 }
 
+// Returns how many probes a tally counts.
+int ProbeCount(const ProbeTally& tally) {
+  return tally.exact + tally.oneUnit + tally.makersChoice + tally.failed;
+}
+
 }  // namespace
 
 std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
@@ -41,6 +46,7 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
     if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {mnemonic});
     if (outcome.verdict == Verdict::Exact) ++tally->exact;
     if (outcome.verdict == Verdict::OneUnit) ++tally->oneUnit;
+    if (outcome.verdict == Verdict::MakersChoice) ++tally->makersChoice;
     if (outcome.verdict == Verdict::Failed) ++tally->failed;
   }
   return tallies;
@@ -66,10 +72,11 @@ void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies)
   std::size_t width = 0;
   for (const ProbeTally& tally : tallies) width = std::max(width, tally.mnemonic.size());
   for (const ProbeTally& tally : tallies) {
-    const int probes = tally.exact + tally.oneUnit + tally.failed;
-    out << PadRight(tally.mnemonic, width) << "  " << probes
-        << (probes == 1 ? " probe: " : " probes: ") << tally.exact << " exact, " << tally.oneUnit
-        << " within 1 ulp, " << tally.failed << " failed\n";
+    out << PadRight(tally.mnemonic, width) << "  " << ProbeCount(tally)
+        << (ProbeCount(tally) == 1 ? " probe: " : " probes: ") << tally.exact << " exact, "
+        << tally.oneUnit << " within 1 ulp, ";
+    if (tally.makersChoice > 0) out << tally.makersChoice << " maker's choice, ";
+    out << tally.failed << " failed\n";
   }
 }
 
@@ -93,10 +100,9 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
         << ",\"note\":" << JsonString(columns[kNote]) << "}\n";
   }
   for (const ProbeTally& tally : tallies) {
-    out << "{\"instruction\":" << JsonString(tally.mnemonic)
-        << ",\"probes\":" << tally.exact + tally.oneUnit + tally.failed
+    out << "{\"instruction\":" << JsonString(tally.mnemonic) << ",\"probes\":" << ProbeCount(tally)
         << ",\"exact\":" << tally.exact << ",\"within_1_ulp\":" << tally.oneUnit
-        << ",\"failed\":" << tally.failed << "}\n";
+        << ",\"makers_choice\":" << tally.makersChoice << ",\"failed\":" << tally.failed << "}\n";
   }
 }
 

@@ -16,6 +16,7 @@ struct ProbeTally {
   std::string mnemonic;
   int exact = 0;
   int oneUnit = 0;
+  int makersChoice = 0;
   int failed = 0;
 };
 
@@ -27,7 +28,8 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes);
 // padded to its widest entry.
 void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes);
 
-// Writes one line per tally: "fptan    14 probes: 13 exact, 1 within 1 ulp, 0 failed".
+// Writes one line per tally: "fptan    14 probes: 13 exact, 1 within 1 ulp, 0 failed", with
+// ", 2 maker's choice" before the failures where there are any.
 void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies);
 
 // Writes one JSON object per probe and then one per tally.

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "fpu/reduction_bounds.h"
-#include "probes/units_apart.h"
+#include "probes/acceptance.h"
 
 namespace torvanix {
 
@@ -117,13 +117,7 @@ ProbeResult ExecuteInstruction(const InstructionTable& table, Instruction instru
 }
 
 Verdict JudgeProbe(const InstructionProbe& probe, const ProbeResult& result) {
-  if (result == probe.expected) return Verdict::Exact;
-  // Real units differ in the last bit of the four primitives, and the operations need no more.
-  const InstructionShape& shape = ShapeOf(probe.instruction);
-  if (shape.primitive && ResultsApart(shape.resultForm, result, probe.expected) == 1) {
-    return Verdict::OneUnit;
-  }
-  return Verdict::Failed;
+  return JudgeResult(probe.instruction, probe.accepts, probe.a, probe.b, result, probe.expected);
 }
 
 ProbeOutcome RunProbe(const InstructionTable& table, const InstructionProbe& probe,

@@ -26,7 +26,7 @@ struct ProbeOutcome {
   Verdict verdict;
 };
 
-// Returns the verdict on result for probe: exact, one unit away in a primitive, or failed.
+// Returns the verdict on result for probe, by what the probe accepts.
 Verdict JudgeProbe(const InstructionProbe& probe, const ProbeResult& result);
 
 // Runs one probe on table under guard; a stopped instruction fails, and the unit is reset.

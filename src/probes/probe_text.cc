@@ -10,6 +10,8 @@ const char* VerdictText(Verdict verdict) {
       return "exact";
     case Verdict::OneUnit:
       return "1 ulp";
+    case Verdict::MakersChoice:
+      return "maker's choice";
     case Verdict::Failed:
       break;
   }

@@ -5,18 +5,12 @@
 #include <string>
 
 #include "base/ieee.h"
+#include "probes/acceptance.h"
 #include "probes/instruction_probe.h"
 
 namespace torvanix {
 
-// How a probe's result stands against its expected one.
-enum class Verdict {
-  Exact,    // the expected result, bit for bit
-  OneUnit,  // the pattern one unit away that a real unit gives
-  Failed,
-};
-
-// Returns "exact", "1 ulp" or "FAIL".
+// Returns "exact", "1 ulp", "maker's choice" or "FAIL".
 const char* VerdictText(Verdict verdict);
 
 // Returns an 80-bit pattern as 4 + 16 upper-case hex digits, "3FFF:8000000000000000".

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The real program's scriptable modes: exit statuses, the streams they use, and their output.
 
-Usage: cli_modes_test.py PROGRAM STORED_CHECK_REPORT STORED_SOFTWARE_CHECK_REPORT
-(the stored reports of this machine's x87 and of the software unit)
+Usage: cli_modes_test.py PROGRAM STORED_SOFTWARE_CHECK_REPORT
+(the software unit's stored --check report: an x87's report is judged by its shape against it)
 Every mode runs with no terminal at all (standard input from /dev/null, TERM unset), which
 also shows that none of them opens the screen.
 """
@@ -23,8 +23,9 @@ MAN_PAGE = ROOT / "man" / "torvanix.1"
 sys.path.insert(0, str(ROOT / "tools"))
 import man_samples  # noqa: E402
 
+import report_shape
+
 PROGRAM = ""
-STORED_CHECK = ""
 STORED_SOFTWARE_CHECK = ""
 
 BENCH_FIELDS = {"operation": str, "precision": str, "repetitions": int, "result_text": str,
@@ -54,10 +55,9 @@ def has_x87():
     return "needs an x87" not in run("--help", "--unit", "hardware").stderr
 
 
-def stored_report(unit=None):
-    """The stored --check report of unit ("software"), or of the default unit."""
-    software = unit == "software" or not has_x87()
-    with open(STORED_SOFTWARE_CHECK if software else STORED_CHECK, encoding="ascii") as stored:
+def stored_report():
+    """The software unit's stored --check report."""
+    with open(STORED_SOFTWARE_CHECK, encoding="ascii") as stored:
         return stored.read()
 
 
@@ -98,19 +98,43 @@ class ScriptableModes(unittest.TestCase):
                 self.assertEqual(result.returncode, 3)
                 self.assertEqual(result.stderr, "")
 
-    def test_check_prints_the_stored_report(self):
+    def test_check_passes_everything_with_the_rows_of_the_stored_report(self):
         result = run("--check")
         self.assertEqual(result.returncode, 0, result.stdout)
-        self.assertEqual(result.stdout, stored_report())
         self.assertEqual(result.stderr, "")
+        if not has_x87():
+            self.assertEqual(result.stdout, stored_report())
+        problems = report_shape.problems(result.stdout.splitlines(), stored_report().splitlines())
+        self.assertEqual(problems, [], "\n".join(problems))
 
-    def test_check_instructions_prints_the_probes_of_the_stored_report(self):
+    def test_the_shape_check_passes_a_neighbour_but_no_failure_or_other_row(self):
+        stored = stored_report().splitlines()
+
+        def changed(marker, old, new):
+            """The stored report with old replaced by new, once, in the line holding marker."""
+            index = next(i for i, line in enumerate(stored) if marker in line)
+            return stored[:index] + [stored[index].replace(old, new, 1)] + stored[index + 1:]
+
+        def moved(significand):
+            """The fptan probe of 3FE0:A7BA3A1CD9A453B1 with y's significand ending as given."""
+            report = changed("3FE0:A7BA3A1CD9A453B1", "53B2/", significand + "/")
+            return [line.replace("exact ", "1 ulp ") if line.startswith("fptan     3FE0:A7BA3A1C")
+                    else line for line in report]
+
+        self.assertEqual(report_shape.problems(moved("53B3"), stored), [])
+        for report in (moved("53B4"), changed("sqrt 2 ", "PASS", "FAIL"),
+                       changed("fsqrt     4000:8", "exact ", "FAIL  "),
+                       changed("fadd ", "3FFF:", "3FFE:"), stored[:100] + stored[101:],
+                       stored[:-1] + ["1 passed, 0 failed"]):
+            self.assertNotEqual(report_shape.problems(report, stored), [])
+
+    def test_check_instructions_prints_the_probes_of_the_whole_report(self):
         result = run("--check", "--instructions")
         self.assertEqual(result.returncode, 0, result.stdout)
-        stored_lines = stored_report().splitlines()
+        whole_lines = run("--check").stdout.splitlines()
         lines = result.stdout.splitlines()
         # The probes and their summaries close the whole report; only the last line differs.
-        self.assertEqual(lines[:-1], stored_lines[-len(lines):-1])
+        self.assertEqual(lines[:-1], whole_lines[-len(lines):-1])
         self.assertRegex(lines[-1], r"\A\d+ passed, 0 failed\Z")
         self.assertTrue(lines[0].startswith("fld m32 "), lines[0])
 
@@ -126,14 +150,17 @@ class ScriptableModes(unittest.TestCase):
         for probe in probes:
             self.assertEqual(set(probe), {"probe", "operands", "result", "expected", "verdict",
                                           "note"}, probe)
-            self.assertIn(probe["verdict"], ("exact", "1 ulp"))
+            self.assertIn(probe["verdict"], report_shape.PASSING)
+        for tally in tallies:
+            self.assertEqual(tally["probes"], sum(tally[count] for count in (
+                "exact", "within_1_ulp", "makers_choice", "failed")), tally)
         self.assertEqual(sum(t["probes"] for t in tallies), len(probes))
         self.assertEqual({t["instruction"] for t in tallies}, {p["probe"] for p in probes})
 
     def test_check_on_the_software_unit_prints_its_stored_report(self):
         result = run("--check", "--unit", "software")
         self.assertEqual(result.returncode, 0, result.stdout)
-        self.assertEqual(result.stdout, stored_report("software"))
+        self.assertEqual(result.stdout, stored_report())
 
     def test_the_hardware_unit_is_a_usage_error_only_where_there_is_no_x87(self):
         result = run("--check", "--unit", "hardware")
@@ -179,9 +206,9 @@ class ScriptableModes(unittest.TestCase):
                          ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv", "fsqrt",
                           "fprem", "frndint", "fscale", "fptan", "fpatan", "fyl2x", "f2xm1"])
         for row in rows:
-            counts = [int(field) for field in row.split()[-6:-2]]
+            counts = [int(field) for field in row.split()[-7:-2]]
             self.assertEqual(sum(counts), 500, row)
-            self.assertEqual(counts[2:], [0, 0], row)
+            self.assertEqual(counts[3:], [0, 0], row)
         self.assertEqual(lines[-1], "x87 against software: 14 of 14 instructions within what "
                                     "real units give")
 
@@ -342,5 +369,5 @@ class WhatANewcomerMeets(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, STORED_CHECK, STORED_SOFTWARE_CHECK = sys.argv[1:4]
+    PROGRAM, STORED_SOFTWARE_CHECK = sys.argv[1:3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

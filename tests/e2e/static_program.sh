@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A program to copy into a guest as one file: statically linked for the machine named, its
-# --check report the stored one, and its screens right in tmux for every terminal type that
-# first_screen_in_tmux.sh tries, which the program can only draw by finding their terminfo
-# entries without a shared library's help.
+# --check report passing with the stored rows (judged by shape and verdicts, as any x87's
+# last bits are its own), the software unit's report the stored one exactly, and its screens
+# right in tmux for every terminal type that first_screen_in_tmux.sh tries, which the
+# program can only draw by finding their terminfo entries without a shared library's help.
 # Usage: static_program.sh path/to/torvanix MACHINE    (MACHINE as `file` names it: x86-64)
 set -u
 binary=$1
@@ -19,12 +20,16 @@ echo "file: $described"
 if loader=$(ldd "$binary" 2>&1); then fail "ldd lists shared libraries: $loader"; fi
 echo "ldd: $loader"
 
+stored=$here/../selftest/data/check_expected_software.txt
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 "$binary" --check >"$report" || fail "--check exit status $?"
-cmp -s "$report" "$here/../selftest/data/check_expected.txt" ||
-  fail "--check report differs from the stored one: $(diff "$report" "$here/../selftest/data/check_expected.txt" | head -5)"
+shape=$(python3 "$here/../cli/report_shape.py" "$report" "$stored") ||
+  fail "--check report departs from the stored rows: $(head -n 5 <<<"$shape")"
 echo "--check: $(tail -n 1 "$report")"
+"$binary" --check --unit software >"$report" || fail "--check --unit software exit status $?"
+cmp -s "$report" "$stored" ||
+  fail "--check --unit software differs from the stored report: $(diff "$report" "$stored" | head -5)"
 
 bash "$here/first_screen_in_tmux.sh" "$binary" || fail "the screens in tmux"
 [ "$failures" -eq 0 ] || exit 1

@@ -1,8 +1,10 @@
 // One FPREM step in software: result and C2 against the x87's single step on random
-// operands, partial steps included; the repeated steps against the x87's complete remainder;
-// and remainders of huge quotients worked out by hand.
+// operands (a partial step's size is the maker's, so there the x87's must be one of the
+// sizes the manuals allow); the repeated steps against the x87's complete remainder; and
+// remainders of huge quotients and of steps of a given size worked out by hand.
 #include <gtest/gtest.h>
 
+#include "fpu/reduction_bounds.h"
 #include "fpu/soft_extended.h"
 #include "soft_operands.h"
 #include "support/sample_count.h"
@@ -28,6 +30,15 @@ constexpr ExtendedBits PowerOfTwo(int exponent) {
 using soft_testing::FromLongDouble;
 using soft_testing::ToLongDouble;
 
+// Returns true when value is a partial step of a by divisor of some size the manuals allow.
+bool IsAllowedPartialStep(ExtendedBits value, ExtendedBits a, ExtendedBits divisor) {
+  for (int bits = kFewestPartialStepBits; bits <= kMostPartialStepBits; ++bits) {
+    bool incomplete = false;
+    if (PartialRemainderWithStep(a, divisor, bits, incomplete) == value) return true;
+  }
+  return false;
+}
+
 TEST(SoftRemainderTest, OneStepAndItsC2MatchTheUnit) {
   OperandSource source(41);
   const int samples = testing::SampleCount(100000, 2000000);
@@ -38,8 +49,13 @@ TEST(SoftRemainderTest, OneStepAndItsC2MatchTheUnit) {
     x87::Reset();
     const ExtendedBits expected = FromLongDouble(
         x87::PartialRemainder(ToLongDouble(a), ToLongDouble(divisor), unitIncomplete));
-    ASSERT_EQ(PartialRemainder(a, divisor, incomplete), expected) << a << " rem " << divisor;
+    const ExtendedBits ours = PartialRemainder(a, divisor, incomplete);
     ASSERT_EQ(incomplete, unitIncomplete) << a << " rem " << divisor;
+    if (incomplete) {
+      ASSERT_TRUE(IsAllowedPartialStep(expected, a, divisor)) << a << " rem " << divisor;
+    } else {
+      ASSERT_EQ(ours, expected) << a << " rem " << divisor;
+    }
   }
 }
 
@@ -77,6 +93,33 @@ TEST(SoftRemainderTest, PartialStepsLeaveAMultipleOf32Binades) {
   EXPECT_EQ(PartialRemainder({0xFFFFFFFFFFFFFFFF, 0x3FFF + 64}, PowerOfTwo(0), incomplete),
             (ExtendedBits{0xFFFFFFFE00000000, 0x3FFF + 31}));
   EXPECT_TRUE(incomplete);
+}
+
+// The ones from 2^36 to 2^99 by 1: a step of N quotient bits leaves the ones below 2^(99 -
+// N), 2^(99 - N) - 2^36, with C2 set; the unit's own N is 32 + 99 mod 32 = 35.
+TEST(SoftRemainderTest, AStepOfAGivenSizeLeavesTheOnesBelowIt) {
+  const ExtendedBits a{0xFFFFFFFFFFFFFFFF, 0x3FFF + 99};
+  const struct {
+    int bits;
+    ExtendedBits expected;
+  } cases[] = {
+      {32, {0xFFFFFFFFFFFFFFFF << 33, 0x3FFF + 66}},  // 2^67 - 2^36: 31 ones
+      {35, {0xFFFFFFFFFFFFFFFF << 36, 0x3FFF + 63}},
+      {62, {0x8000000000000000, 0x3FFF + 36}},  // 2^37 - 2^36
+      {63, {0, 0x0000}},                        // nothing below 2^36 is left
+      {31, {0xFFFFFFFFFFFFFFFF << 32, 0x3FFF + 67}},
+  };
+  for (const auto& c : cases) {
+    bool incomplete = false;
+    EXPECT_EQ(PartialRemainderWithStep(a, PowerOfTwo(0), c.bits, incomplete), c.expected) << c.bits;
+    EXPECT_TRUE(incomplete) << c.bits;
+  }
+  bool incomplete = false;
+  EXPECT_EQ(PartialRemainder(a, PowerOfTwo(0), incomplete), cases[1].expected);
+  // Less than 64 binades apart the step is complete, whatever size it is given.
+  EXPECT_EQ(PartialRemainderWithStep(PowerOfTwo(63), PowerOfTwo(0), 40, incomplete),
+            (ExtendedBits{0, 0x0000}));
+  EXPECT_FALSE(incomplete);
 }
 
 TEST(SoftRemainderTest, HugeQuotientsGiveTheExactRemainder) {

@@ -10,6 +10,7 @@
 #include "platform/signal_guard.h"
 #include "support/faulty_tables.h"
 #include "support/illegal_instruction.h"
+#include "support/other_x87.h"
 #include "support/sample_count.h"
 
 namespace torvanix {
@@ -25,11 +26,41 @@ TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive
   WriteComparison(report, tallies, X87InstructionTable(), SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
     EXPECT_TRUE(WithinAllowance(tally)) << report.str();
-    EXPECT_EQ(tally.identical + tally.oneUnit, count);
+    EXPECT_EQ(tally.identical + tally.oneUnit + tally.makersChoice, count);
   }
 }
 
 #endif
+
+// A remainder of 63-bit partial steps is another maker's FPREM, counted apart; one of
+// 31-bit steps is beyond what any maker may choose, and only FPREM fails.
+TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails) {
+  UnguardedRun guard;
+  struct Remainder {
+    const char* what;
+    ExtendedBits (*step)(ExtendedBits, ExtendedBits, bool&);
+    bool within;
+  };
+  const Remainder remainders[] = {{"63 bits", testing::RemainderOfLongSteps, true},
+                                  {"31 bits", testing::RemainderOfShortSteps, false}};
+  for (const Remainder& remainder : remainders) {
+    SCOPED_TRACE(remainder.what);
+    InstructionTable table = SoftInstructionTable();
+    table.PartialRemainder = remainder.step;
+    const std::vector<ComparisonTally> tallies =
+        CompareInstructions(table, SoftInstructionTable(), 2000, 9, guard);
+    std::ostringstream report;
+    WriteComparison(report, tallies, table, SoftInstructionTable());
+    for (const ComparisonTally& tally : tallies) {
+      const bool fprem = tally.instruction == Instruction::PartialRemainder;
+      EXPECT_EQ(WithinAllowance(tally), !fprem || remainder.within) << report.str();
+      if (fprem) {
+        EXPECT_GT(tally.makersChoice, 0) << report.str();
+        EXPECT_EQ(tally.further > 0, !remainder.within) << report.str();
+      }
+    }
+  }
+}
 
 TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
   UnguardedRun guard;

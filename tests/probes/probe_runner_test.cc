@@ -30,43 +30,24 @@ std::string NotExact(const std::vector<ProbeOutcome>& outcomes) {
 }
 
 #if TORVANIX_HAS_X87
-TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbeAndIsOffOnlyInThePrimitives) {
+TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbe) {
   const std::vector<ProbeOutcome> outcomes = RunAll(X87InstructionTable());
   for (const ProbeOutcome& outcome : outcomes) {
     EXPECT_NE(outcome.verdict, Verdict::Failed) << NotExact(outcomes);
-    if (outcome.verdict == Verdict::OneUnit) {
-      EXPECT_TRUE(ShapeOf(outcome.probe->instruction).primitive) << outcome.probe->note;
-    }
   }
 }
 
 #endif
 
-TEST(ProbeTableTest, TheSoftwareUnitGivesEveryExpectedResultExactly) {
+// The software unit is correctly rounded wherever the probes expect it; beyond a
+// primitive's range its own results are its maker's choice.
+TEST(ProbeTableTest, TheSoftwareUnitIsExactWhereverAProbeExpectsIt) {
   const std::vector<ProbeOutcome> outcomes = RunAll(SoftInstructionTable());
   for (const ProbeOutcome& outcome : outcomes) {
-    EXPECT_EQ(outcome.verdict, Verdict::Exact) << NotExact(outcomes);
+    const bool makers = outcome.probe->accepts == Acceptance::AnyResult;
+    EXPECT_EQ(outcome.verdict, makers ? Verdict::MakersChoice : Verdict::Exact)
+        << NotExact(outcomes);
   }
-}
-
-// A primitive passes with either neighbour of its correctly rounded result, whichever a
-// real unit gives; an instruction that rounds exactly passes with its own result only.
-TEST(ProbeRunnerTest, OnlyThePrimitivesPassOneUnitAwayAndOnlyOne) {
-  const ProbeResult expected{{0xC90FDAA22168C235, 0x3FFE}, {0x8000000000000000, 0x3FFF}, 0};
-  const InstructionProbe tangent{Instruction::PartialTangent, {}, {}, expected, "tangent"};
-  const InstructionProbe addition{Instruction::Add, {}, {}, expected, "addition"};
-  const auto Moved = [&](std::int64_t units) {
-    ProbeResult result = expected;
-    result.value.significand += static_cast<std::uint64_t>(units);
-    return result;
-  };
-  EXPECT_EQ(JudgeProbe(tangent, Moved(0)), Verdict::Exact);
-  EXPECT_EQ(JudgeProbe(tangent, Moved(1)), Verdict::OneUnit);
-  EXPECT_EQ(JudgeProbe(tangent, Moved(-1)), Verdict::OneUnit);
-  EXPECT_EQ(JudgeProbe(tangent, Moved(2)), Verdict::Failed);
-  EXPECT_EQ(JudgeProbe(addition, Moved(0)), Verdict::Exact);
-  EXPECT_EQ(JudgeProbe(addition, Moved(1)), Verdict::Failed);
-  EXPECT_EQ(JudgeProbe(addition, Moved(-1)), Verdict::Failed);
 }
 
 // FPREM that never gets anywhere and always reports a partial remainder.
@@ -91,6 +72,8 @@ TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
        Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
       {"a remainder that never finishes",
        Spoilt(&InstructionTable::PartialRemainder, RemainderThatNeverFinishes), "fprem"},
+      {"a remainder of 31-bit partial steps",
+       Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);

@@ -1,9 +1,12 @@
-// --check: the report on this machine against its stored copy, and units that miss.
+// --check: the software unit's report against its stored copy, any unit's against the
+// tables by its rows and verdicts, another maker's x87 simulated, and units that miss.
 #include "selftest/check_mode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,10 +14,13 @@
 #include "base/types.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
+#include "numtext/report_text.h"
 #include "probes/instruction_probe.h"
+#include "probes/probe_text.h"
 #include "selftest/self_test_checks.h"
 #include "support/faulty_tables.h"
 #include "support/float_units.h"
+#include "support/other_x87.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -58,25 +64,86 @@ std::vector<std::string> FailedNames(const std::string& text) {
   return names;
 }
 
-// The report of this machine on the unit of kind: the software unit's probes differ, as it
-// gives every primitive correctly rounded where the x87 here is one unit off.
-std::string StoredReport(UnitKind kind) {
-  std::ifstream in(kind == UnitKind::Hardware ? TORVANIX_SELFTEST_DATA "/check_expected.txt"
-                                              : TORVANIX_SELFTEST_DATA
-                       "/check_expected_software.txt");
+// The software unit's stored report: it computes in integers, so every machine gives it.
+std::string StoredSoftwareReport() {
+  std::ifstream in(TORVANIX_SELFTEST_DATA "/check_expected_software.txt");
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-TEST(CheckModeTest, ReportOnThisMachineMatchesTheStoredCopy) {
-  const std::string stored = StoredReport(testing::TestFloatUnit().kind);
+TEST(CheckModeTest, TheSoftwareUnitsReportIsTheStoredCopy) {
+  const std::string stored = StoredSoftwareReport();
   ASSERT_FALSE(stored.empty()) << "the stored copy was not found";
-  const Report report = RunCheck(testing::TestFloatUnit(), false);
+  const Report report = RunCheck(SoftwareFloatUnit(), false);
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.text, stored);
-  EXPECT_EQ(RunCheck(testing::TestFloatUnit(), false).text, report.text)
-      << "a second run is the same";
+  EXPECT_EQ(RunCheck(SoftwareFloatUnit(), false).text, report.text) << "a second run is the same";
+}
+
+// The columns of a report line, which stand at least two blanks apart.
+std::vector<std::string> Columns(const std::string& line) {
+  static const std::regex kGap("  +");
+  std::vector<std::string> columns;
+  std::sregex_token_iterator column(line.begin(), line.end(), kGap, -1);
+  for (; column != std::sregex_token_iterator(); ++column) columns.push_back(*column);
+  return columns;
+}
+
+// Any unit's report, an x87's whose last bits are its own included: a line per case and
+// probe of the tables, in their order, with their operands and expected results, each
+// passing; the results themselves are the unit's.
+TEST(CheckModeTest, EveryCaseAndProbePassesOnTheTablesRows) {
+  const Report report = RunCheck(testing::TestFloatUnit(), false);
+  EXPECT_EQ(report.status, 0);
+  const std::vector<std::string> lines = Lines(report.text);
+  const std::size_t checks = SelfTestChecks().size(), edges = FloatEdgeCases().size();
+  ASSERT_GT(lines.size(), checks + edges + InstructionProbes().size());
+  for (std::size_t i = 0; i < checks + edges; ++i) {
+    const std::vector<std::string> columns = Columns(lines[i]);
+    ASSERT_EQ(columns.size(), 8U) << lines[i];
+    if (i < checks) {
+      EXPECT_EQ(columns[0], std::string("self-test ") + SelfTestChecks()[i].name);
+    } else {
+      const FloatCase& edge = FloatEdgeCases()[i - checks];
+      EXPECT_EQ(columns[0], edge.name);
+      EXPECT_EQ(columns[5], PatternText(edge.expected, edge.type)) << lines[i];
+    }
+    EXPECT_EQ(columns[7], "PASS") << lines[i];
+  }
+  for (std::size_t i = 0; i < InstructionProbes().size(); ++i) {
+    const InstructionProbe& probe = InstructionProbes()[i];
+    const InstructionShape& shape = ShapeOf(probe.instruction);
+    const std::string& line = lines[checks + edges + i];
+    const std::vector<std::string> columns = Columns(line);
+    ASSERT_EQ(columns.size(), 7U) << line;
+    EXPECT_EQ(columns[0], shape.mnemonic) << line;
+    EXPECT_EQ(columns[1], shape.operandCount > 0 ? OperandText(shape.operandForm, probe.a) : "-");
+    EXPECT_EQ(columns[2], shape.operandCount > 1 ? OperandText(shape.operandForm, probe.b) : "-");
+    EXPECT_EQ(columns[4], ProbeResultText(shape.resultForm, probe.expected)) << line;
+    EXPECT_NE(columns[5], VerdictText(Verdict::Failed)) << line;
+    EXPECT_EQ(columns[6], probe.note);
+  }
+  EXPECT_EQ(lines.back(), Summary(0));
+}
+
+// Another maker's x87, simulated: the primitives one unit off on the hard probes and partial
+// steps of 63 quotient bits. It passes, each difference counted where it belongs.
+TEST(CheckModeTest, AnotherMakersX87PassesWithItsDifferencesCounted) {
+  const InstructionTable other = testing::OtherX87Table();
+  const Report report = RunCheck(SoftwareFloatUnit(), {.instructionsOnly = true}, &other);
+  EXPECT_EQ(report.status, 0);
+  const std::vector<std::string> lines = Lines(report.text);
+  for (const char* summary : {
+           "fprem     23 probes: 18 exact, 0 within 1 ulp, 5 maker's choice, 0 failed",
+           "fptan     18 probes: 13 exact, 3 within 1 ulp, 2 maker's choice, 0 failed",
+           "fpatan    12 probes: 10 exact, 2 within 1 ulp, 0 failed",
+           "fyl2x     27 probes: 24 exact, 3 within 1 ulp, 0 failed",
+           "f2xm1     19 probes: 15 exact, 2 within 1 ulp, 2 maker's choice, 0 failed",
+       }) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end()) << summary;
+  }
+  EXPECT_EQ(lines.back(), Summary(0, false));
 }
 
 // Verbose adds the difference to the seven accuracy lines only; cosine and tangent miss
@@ -188,6 +255,7 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
       {Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits), "fptan"},
       {Spoilt(&InstructionTable::Add, testing::AddTo53Bits), "fadd"},
       {Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+      {Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.mnemonic);

@@ -5,6 +5,8 @@
 #include "base/ieee.h"
 #include "fpu/float_unit.h"
 #include "fpu/instruction_table.h"
+#include "fpu/reduction_bounds.h"
+#include "fpu/soft_extended.h"
 
 #if TORVANIX_HAS_X87
 #include "fpu/x87.h"
@@ -62,6 +64,11 @@ inline ExtendedBits SquareRootOneUnitHigh(ExtendedBits x) {
     ++root.significand;
   }
   return root;
+}
+
+// FPREM whose partial steps develop one quotient bit fewer than the manuals allow, 31.
+inline ExtendedBits RemainderOfShortSteps(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
+  return soft::PartialRemainderWithStep(a, divisor, kFewestPartialStepBits - 1, incomplete);
 }
 
 // Returns the sound table with entry replaced by spoilt.

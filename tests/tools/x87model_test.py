@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The model of the floating-point operations: its rounding, its primitives where this
-machine's x87 is one unit off, its precision loop, and whole operations at their edges.
+machine's x87 is one unit off and beyond their ranges, its precision loop, and whole
+operations at their edges.
 
 Usage: x87model_test.py TOOLS_DIRECTORY
 """
@@ -71,14 +72,35 @@ PRIMITIVE_CASES = [
 ]
 
 
+# Beyond the ranges the manuals give FPTAN and F2XM1 the probes still expect the correctly
+# rounded value (from mpmath at 300 bits), though they pass whatever the unit gives.
+BEYOND_RANGE_CASES = [
+    ("FPTAN", lambda t: primitives.partial_tangent(t)[1], ["3FFF8000000000000000"],
+     "3FFFC75922E5F71D2DC5"),  # tan 1
+    ("FPTAN", lambda t: primitives.partial_tangent(t)[1], ["4000C000000000000000"],
+     "BFFC91F7B892A5C37866"),  # tan 3: the cosine below 0
+    ("F2XM1", primitives.two_to_x_minus_one, ["BFFFC000000000000000"],
+     "BFFEA57D86660310CDBE"),  # 2^-1.5 - 1
+    ("F2XM1", primitives.two_to_x_minus_one, ["3FFFC000000000000000"],
+     "3FFFEA09E667F3BCC909"),  # 2^1.5 - 1
+    ("F2XM1", primitives.two_to_x_minus_one, ["40008000000000000000"],
+     "4000C000000000000000"),  # 2^2 - 1 is 3, exactly
+]
+
+
 class Primitives(unittest.TestCase):
-    def results(self):
-        for name, primitive, operands, _ in PRIMITIVE_CASES:
+    def results(self, cases=PRIMITIVE_CASES):
+        for name, primitive, operands, _ in cases:
             values = [decode(EXTENDED, int(text, 16)) for text in operands]
             yield name, "%020X" % encode(EXTENDED, primitive(*values))
 
     def test_correctly_rounded_where_the_hardware_is_one_unit_off(self):
         for (name, result), case in zip(self.results(), PRIMITIVE_CASES):
+            with self.subTest(name, operands=case[2]):
+                self.assertEqual(result, case[3])
+
+    def test_correctly_rounded_beyond_the_instructions_ranges(self):
+        for (name, result), case in zip(self.results(BEYOND_RANGE_CASES), BEYOND_RANGE_CASES):
             with self.subTest(name, operands=case[2]):
                 self.assertEqual(result, case[3])
 

@@ -5,6 +5,7 @@ A primitive's value is bounded by the fixed-point series of series.py at 128 bit
 there, and the bounds are formed again at twice the extra precision. Rounding is monotonic, so
 two equal roundings of the bounds are the rounding of every value between them.
 """
+import math
 from fractions import Fraction
 
 from . import arithmetic as unit
@@ -119,11 +120,29 @@ def y_log2_x(y, x):
     return round_bounds(bounds, name="FYL2X")
 
 
+def _two_to_x_minus_one_beyond_one(x):
+    """2^x - 1 correctly rounded for a finite |x| > 1, where the x87 leaves the result to its
+    maker: 2^n (1 + (2^f - 1)) - 1 for x = n + f, 0 <= f < 1, at least 1/2 in magnitude."""
+    n = math.floor(x.signed())
+    f = x.signed() - n
+    if f == 0:
+        return round_to(EXTENDED, power_of_two(n) - 1)
+
+    def bounds(bits):
+        lo, hi = _exp2m1_positive_interval(f, bits + max(n, 0) + 2)
+        return power_of_two(n) * (1 + lo) - 1, power_of_two(n) * (1 + hi) - 1
+
+    return round_bounds(bounds, name="F2XM1")
+
+
 def two_to_x_minus_one(x):
-    """F2XM1: 2^x - 1 for x from -1 to 1; a zero keeps its sign."""
+    """F2XM1: 2^x - 1 for x from -1 to 1, the instruction's range, and correctly rounded
+    beyond it too for the probes there; a zero keeps its sign."""
     if x.is_nan():
         return unit.quiet(x)
-    assert not x.is_infinite() and x.magnitude <= 1
+    assert not x.is_infinite()
+    if x.magnitude > 1:
+        return _two_to_x_minus_one_beyond_one(x)
     if x.is_zero():
         return x
     if not x.negative:
@@ -139,17 +158,22 @@ def two_to_x_minus_one(x):
 
 
 def partial_tangent(t):
-    """FPTAN for |t| below 1 (the operations pass at most pi / 4): the pair (1, tan t)."""
+    """FPTAN for |t| up to 4 (the operations pass at most pi / 4; beyond it the probes
+    expect tan t correctly rounded, though the unit's maker decides): the pair (1, tan t)."""
     if t.is_nan():
         return unit.quiet(t), unit.quiet(t)
-    assert not t.is_infinite() and t.magnitude < 1
+    assert not t.is_infinite() and t.magnitude <= 4
     if t.is_zero():
         return ONE, t
 
     def bounds(bits):
-        p = bits + 8 - floor_log2(t.magnitude)
-        (sin_lo, sin_hi), (cos_lo, cos_hi) = sin_cos_bounds(t.magnitude, p)
-        lo, hi = Fraction(sin_lo, cos_hi), Fraction(sin_hi, cos_lo)
+        # Beyond 1 the series cancel: sin 3 is 0.14 from terms up to 4.5, so 4 more bits.
+        p = bits + 12 - floor_log2(t.magnitude)
+        sine, cosine = sin_cos_bounds(t.magnitude, p)
+        # The quotient's ends are among those of the ends, the cosine's being of one sign.
+        assert cosine[0] > 0 or cosine[1] < 0
+        ends = sorted(Fraction(s, c) for s in sine for c in cosine)
+        lo, hi = ends[0], ends[-1]
         return (-hi, -lo) if t.negative else (lo, hi)
 
     return ONE, round_bounds(bounds, name="FPTAN")

@@ -74,8 +74,8 @@ def expm1_bounds(u_lo, u_hi, p):
 
 
 def sin_cos_bounds(t, p):
-    """(sin t, cos t) bounds for a rational 0 < t < 1, from the terms t^k / k!."""
-    assert 0 < t < 1
+    """(sin t, cos t) bounds for a rational 0 < t <= 4, from the terms t^k / k!."""
+    assert 0 < t <= 4
     term_lo = term_hi = 1 << p  # t^0 / 0!
     sine = [0, 0]
     cosine = [0, 0]
@@ -93,8 +93,9 @@ def sin_cos_bounds(t, p):
         term_hi = _ceil_div(term_hi * t.numerator, k * t.denominator)
         if term_hi <= 1 and k > 2:
             break
-    # The terms left off are below one unit and fall by more than half each step, so each
-    # of the two sums is off by less than two units.
+    # The terms left off are below one unit and fall by more than half each step (for t up
+    # to 4 a term drops below one unit only well past k = 2t), so each of the two sums is
+    # off by less than two units beyond the bounds of the terms summed.
     return (sine[0] - 2, sine[1] + 2), (cosine[0] - 2, cosine[1] + 2)
 
 

@@ -1,0 +1,127 @@
+// What each instruction accepts beyond its correctly rounded result: the rule that the
+// probe table's generator writes against the one the comparison applies, the ends of the
+// primitives' ranges and of the partial FPREM step, and the verdict of each acceptance.
+#include "probes/acceptance.h"
+
+#include <gtest/gtest.h>
+
+#include "fpu/soft_extended.h"
+
+namespace torvanix {
+namespace {
+
+constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};
+constexpr ExtendedBits kThree = {0xC000000000000000, 0x4000};
+constexpr ExtendedBits kNaN = {0xC000000000000000, 0x7FFF};
+constexpr ExtendedBits kInfinity = {0x8000000000000000, 0x7FFF};
+
+// 2^exponent as an 80-bit value.
+constexpr ExtendedBits PowerOfTwo(int exponent) {
+  return {0x8000000000000000, static_cast<std::uint16_t>(ExtendedFormat::kBias + exponent)};
+}
+
+// The generator in Python and AcceptanceOf in C++ state one rule: they agree on every row.
+TEST(AcceptanceTest, EveryProbeAcceptsWhatTheRuleGivesItsOperands) {
+  for (const InstructionProbe& probe : InstructionProbes()) {
+    EXPECT_EQ(probe.accepts, AcceptanceOf(probe.instruction, probe.a, probe.b))
+        << ShapeOf(probe.instruction).mnemonic << ": " << probe.note;
+  }
+}
+
+TEST(AcceptanceTest, TheRangesEndWhereTheManualsEndThem) {
+  const ExtendedBits aboveQuarterPi = {kQuarterPi64.significand + 1, kQuarterPi64.signExponent};
+  const ExtendedBits aboveOne = {kOne.significand + 1, kOne.signExponent};
+  struct Case {
+    Instruction instruction;
+    ExtendedBits a, b;
+    Acceptance accepts;
+  };
+  const Case cases[] = {
+      {Instruction::PartialTangent, kQuarterPi64, {}, Acceptance::EitherNeighbour},
+      {Instruction::PartialTangent, aboveQuarterPi, {}, Acceptance::AnyResult},
+      {Instruction::PartialTangent, {0, 0x8000}, {}, Acceptance::EitherNeighbour},  // -0
+      {Instruction::PartialTangent, soft::ChangeSign(PowerOfTwo(-70)), {}, Acceptance::AnyResult},
+      {Instruction::PartialTangent, kInfinity, {}, Acceptance::EitherNeighbour},  // invalid
+      {Instruction::PartialTangent, kNaN, {}, Acceptance::EitherNeighbour},
+      {Instruction::TwoToXMinusOne, kOne, {}, Acceptance::EitherNeighbour},
+      {Instruction::TwoToXMinusOne, soft::ChangeSign(kOne), {}, Acceptance::EitherNeighbour},
+      {Instruction::TwoToXMinusOne, soft::ChangeSign(aboveOne), {}, Acceptance::AnyResult},
+      {Instruction::TwoToXMinusOne, soft::ChangeSign(kInfinity), {}, Acceptance::EitherNeighbour},
+      {Instruction::PartialArctangent, PowerOfTwo(100), kOne, Acceptance::EitherNeighbour},
+      {Instruction::PartialRemainder, PowerOfTwo(64), kThree, Acceptance::ExpectedOnly},  // 63
+      {Instruction::PartialRemainder, PowerOfTwo(65), kThree, Acceptance::AnyPartialStep},
+      {Instruction::PartialRemainder, kInfinity, kThree, Acceptance::ExpectedOnly},
+      {Instruction::RepeatedRemainder, PowerOfTwo(200), kThree, Acceptance::ExpectedOnly},
+      {Instruction::Add, kOne, kOne, Acceptance::ExpectedOnly},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AcceptanceOf(c.instruction, c.a, c.b), c.accepts)
+        << ShapeOf(c.instruction).mnemonic << " " << std::hex << c.a.signExponent << ":"
+        << c.a.significand;
+  }
+}
+
+// Returns the result one unit above expected's value, or further.
+ProbeResult Moved(ProbeResult result, std::uint64_t units) {
+  result.value.significand += units;
+  return result;
+}
+
+TEST(AcceptanceTest, EachAcceptanceGivesItsVerdicts) {
+  const ProbeResult expected{{0xC90FDAA22168C235, 0x3FFE}, {}, 0};
+  const ProbeResult nan{kNaN, {}, 0};
+  struct Case {
+    Acceptance accepts;
+    ProbeResult result;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {Acceptance::ExpectedOnly, expected, Verdict::Exact},
+      {Acceptance::ExpectedOnly, Moved(expected, 1), Verdict::Failed},
+      {Acceptance::EitherNeighbour, Moved(expected, 1), Verdict::OneUnit},
+      {Acceptance::EitherNeighbour, Moved(expected, ~std::uint64_t{0}), Verdict::OneUnit},
+      {Acceptance::EitherNeighbour, Moved(expected, 2), Verdict::Failed},
+      {Acceptance::EitherNeighbour, nan, Verdict::Failed},
+      {Acceptance::AnyResult, Moved(expected, 1), Verdict::OneUnit},
+      {Acceptance::AnyResult, Moved(expected, 2), Verdict::MakersChoice},
+      {Acceptance::AnyResult, nan, Verdict::MakersChoice},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JudgeResult(Instruction::TwoToXMinusOne, c.accepts, kOne, {}, c.result, expected),
+              c.verdict)
+        << static_cast<int>(c.accepts) << " " << std::hex << c.result.value.significand;
+  }
+}
+
+// The ones from 2^36 to 2^99 by 1, 99 binades apart: a step of N quotient bits leaves the
+// ones below 2^(99 - N) with C2 set, another value for each N; only N from 32 to 63 pass,
+// and only with C2 set.
+TEST(AcceptanceTest, APartialStepPassesWithEveryStepSizeTheManualsAllow) {
+  const ExtendedBits a = {0xFFFFFFFFFFFFFFFF, 0x3FFF + 99};
+  const auto Step = [&](int bits) {
+    bool incomplete = false;
+    const ExtendedBits value = soft::PartialRemainderWithStep(a, kOne, bits, incomplete);
+    return ProbeResult{value, {}, incomplete ? kFlagC2 : std::uint8_t{0}};
+  };
+  bool incomplete = false;
+  const ProbeResult expected{soft::PartialRemainder(a, kOne, incomplete), {}, kFlagC2};
+  ASSERT_TRUE(incomplete);
+  const auto Judged = [&](const ProbeResult& result) {
+    return JudgeResult(Instruction::PartialRemainder, Acceptance::AnyPartialStep, a, kOne, result,
+                       expected);
+  };
+  EXPECT_EQ(Judged(Step(32 + 99 % 32)), Verdict::Exact);  // the software unit's own step
+  for (const int bits : {32, 34, 62, 63}) {
+    EXPECT_EQ(Judged(Step(bits)), Verdict::MakersChoice) << bits;
+  }
+  for (const int bits : {31, 1}) {
+    EXPECT_EQ(Judged(Step(bits)), Verdict::Failed) << bits;
+  }
+  ProbeResult withoutC2 = Step(63);
+  withoutC2.flags = 0;
+  EXPECT_EQ(Judged(withoutC2), Verdict::Failed);
+  EXPECT_EQ(Judged(Moved(Step(63), 1)), Verdict::Failed);
+}
+
+}  // namespace
+}  // namespace torvanix
