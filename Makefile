@@ -75,7 +75,8 @@ I386_DIR ?= build-i386
 test-i386:
 	$(call test_target,$(I386_DIR),i386-linux-gnu.cmake,$(I386_DIR)/torvanix)
 
-# Statically linked programs for x86-64 and i386, each checked: static, its --check report
+# Statically linked programs for x86-64 and i386, stripped, their debug information beside
+# them in torvanix.debug, and each checked: static and stripped, its --check report
 # the stored one, and its screens right in tmux for several terminal types (terminfo).
 STATIC_DIR ?= build-static
 STATIC_I386_DIR ?= build-static-i386
