@@ -1,24 +1,46 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
 # `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
 # for the other targets, `make static` the programs to copy into a guest.
+#
+# `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
+# build directory it configures leaves the tests out, and `make build` or `make test` switch
+# them on.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test soak bench fuzz test-aarch64 test-i386 static clean
+.PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static clean
 
 all: build
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+# What tells make that $(BUILD_DIR) is configured: a file CMake writes once it has generated
+# the build system, which a configure that fails never reaches (its cache it does write).
+CONFIGURED = $(BUILD_DIR)/CMakeFiles/TargetDirectories.txt
 
-build: $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# Configures $(BUILD_DIR) with the tests ON or OFF. A configure that fails takes its cache
+# and that mark along, so that the next make configures afresh, not from the values that
+# failed; for the same reason a cache without a build system beside it is dropped first.
+define configure
+cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=$(1) $(CMAKE_FLAGS) || \
+  { rm -f $(BUILD_DIR)/CMakeCache.txt $(CONFIGURED); exit 1; }
+endef
+
+$(CONFIGURED):
+	rm -f $(BUILD_DIR)/CMakeCache.txt
+	$(call configure,OFF)
 
 # Only the program: the first menu should not wait for the whole test suite to build.
-run: $(BUILD_DIR)/CMakeCache.txt
+program: $(CONFIGURED)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvanix
+
+run: program
 	./$(BUILD_DIR)/torvanix
+
+# Everything, the tests included, in a build directory configured with them.
+build:
+	[ -e $(CONFIGURED) ] || rm -f $(BUILD_DIR)/CMakeCache.txt
+	grep -sqx 'BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || $(call configure,ON)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
