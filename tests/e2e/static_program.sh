@@ -19,7 +19,8 @@ echo "file: $described"
 [[ $described == *", stripped"* ]] || fail "not stripped"
 [[ $(readelf -p .gnu_debuglink "$binary" 2>&1) == *" ${binary##*/}.debug"* ]] ||
   fail "no debug link to ${binary##*/}.debug"
-[[ $(file -b "$binary.debug") == *"with debug_info"* ]] || fail "no debug information in $binary.debug"
+[[ $(file -b "$binary.debug") == *"with debug_info"* ]] ||
+  fail "no debug information in $binary.debug"
 # ldd answers a static program with "not a dynamic executable" and a non-zero status.
 if loader=$(ldd "$binary" 2>&1); then fail "ldd lists shared libraries: $loader"; fi
 echo "ldd: $loader"
