@@ -4,10 +4,13 @@
 #
 # `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
 # build directory it configures leaves the tests out, and `make build` or `make test` switch
-# them on.
+# them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
+# (or print the command that does, and stop); PACKAGES=true leaves that out where the
+# libraries come from elsewhere.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PACKAGES ?= tools/install_packages.sh
 
 .PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static clean
 
@@ -26,6 +29,7 @@ cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=$(1) $(CMAKE_FLAGS) || \
 endef
 
 $(CONFIGURED):
+	$(PACKAGES) program
 	rm -f $(BUILD_DIR)/CMakeCache.txt
 	$(call configure,OFF)
 
@@ -38,6 +42,7 @@ run: program
 
 # Everything, the tests included, in a build directory configured with them.
 build:
+	$(PACKAGES) test
 	[ -e $(CONFIGURED) ] || rm -f $(BUILD_DIR)/CMakeCache.txt
 	grep -sqx 'BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || $(call configure,ON)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -55,6 +60,7 @@ BENCH_DIR ?= build-bench
 BENCH_FLAGS ?= --benchmark_enable_random_interleaving=true --benchmark_repetitions=10 \
                --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 bench:
+	$(PACKAGES) bench
 	cmake -S . -B $(BENCH_DIR) -DTORVANIX_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target float_ops_bench timed_loops_bench soft_ops_bench \
 	  soft_primitives_bench units_bench
@@ -71,6 +77,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 FUZZ_TARGETS ?= numeric_entry number_text line_editor
 fuzz:
+	$(PACKAGES) fuzz
 	cmake -S . -B $(FUZZ_DIR) -DTORVANIX_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
@@ -90,11 +97,13 @@ endef
 # and program run under qemu-aarch64.
 AARCH64_DIR ?= build-aarch64
 test-aarch64:
+	$(PACKAGES) aarch64
 	$(call test_target,$(AARCH64_DIR),aarch64-linux-gnu.cmake,$(AARCH64_DIR)/tests/torvanix-emulated)
 
 # The i386 build (-m32, Debian's multilib g++ and i386 libraries); this machine runs it.
 I386_DIR ?= build-i386
 test-i386:
+	$(PACKAGES) i386
 	$(call test_target,$(I386_DIR),i386-linux-gnu.cmake,$(I386_DIR)/torvanix)
 
 # Statically linked programs for x86-64 and i386, stripped, their debug information beside
@@ -103,6 +112,7 @@ test-i386:
 STATIC_DIR ?= build-static
 STATIC_I386_DIR ?= build-static-i386
 static:
+	$(PACKAGES) static
 	cmake -S . -B $(STATIC_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(STATIC_DIR) -j $(JOBS) --target torvanix
 	cmake -S . -B $(STATIC_I386_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF \

@@ -17,7 +17,7 @@ mkdir -p "$2"
 unset MAKEFLAGS MFLAGS MAKELEVEL
 # The Makefile's mark of a configured build directory, which `make run` makes first.
 configure() {
-  make -s -C "$source" "$dir/CMakeFiles/TargetDirectories.txt" BUILD_DIR="$dir" \
+  make -s -C "$source" "$dir/CMakeFiles/TargetDirectories.txt" BUILD_DIR="$dir" PACKAGES=true \
     CMAKE_FLAGS="$*" >"$log" 2>&1
 }
 without_ncurses=-DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON
