@@ -1,24 +1,51 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
 # `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
 # for the other targets, `make static` the programs to copy into a guest.
+#
+# `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
+# build directory it configures leaves the tests out, and `make build` or `make test` switch
+# them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
+# (or print the command that does, and stop); PACKAGES=true leaves that out where the
+# libraries come from elsewhere.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PACKAGES ?= tools/install_packages.sh
 
-.PHONY: all build run test soak bench fuzz test-aarch64 test-i386 static clean
+.PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static clean
 
 all: build
 
-$(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+# What tells make that $(BUILD_DIR) is configured: a file CMake writes once it has generated
+# the build system, which a configure that fails never reaches (its cache it does write).
+CONFIGURED = $(BUILD_DIR)/CMakeFiles/TargetDirectories.txt
 
-build: $(BUILD_DIR)/CMakeCache.txt
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+# Configures $(BUILD_DIR) with the tests ON or OFF. A configure that fails takes its cache
+# and that mark along, so that the next make configures afresh, not from the values that
+# failed; for the same reason a cache without a build system beside it is dropped first.
+define configure
+cmake -S . -B $(BUILD_DIR) -DBUILD_TESTING=$(1) $(CMAKE_FLAGS) || \
+  { rm -f $(BUILD_DIR)/CMakeCache.txt $(CONFIGURED); exit 1; }
+endef
+
+$(CONFIGURED):
+	$(PACKAGES) program
+	rm -f $(BUILD_DIR)/CMakeCache.txt
+	$(call configure,OFF)
 
 # Only the program: the first menu should not wait for the whole test suite to build.
-run: $(BUILD_DIR)/CMakeCache.txt
+program: $(CONFIGURED)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target torvanix
+
+run: program
 	./$(BUILD_DIR)/torvanix
+
+# Everything, the tests included, in a build directory configured with them.
+build:
+	$(PACKAGES) test
+	[ -e $(CONFIGURED) ] || rm -f $(BUILD_DIR)/CMakeCache.txt
+	grep -sqx 'BUILD_TESTING:BOOL=ON' $(BUILD_DIR)/CMakeCache.txt || $(call configure,ON)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -32,6 +59,7 @@ soak: build
 HALVES_DIR ?= build-halves
 .PHONY: test-halves clean-halves
 test-halves:
+	$(PACKAGES) test
 	cmake -S . -B $(HALVES_DIR) -DTORVANIX_UINT128_HALVES=ON $(CMAKE_FLAGS)
 	cmake --build $(HALVES_DIR) -j $(JOBS)
 	ctest --test-dir $(HALVES_DIR) --output-on-failure -j $(JOBS)
@@ -45,6 +73,7 @@ BENCH_DIR ?= build-bench
 BENCH_FLAGS ?= --benchmark_enable_random_interleaving=true --benchmark_repetitions=10 \
                --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 bench:
+	$(PACKAGES) bench
 	cmake -S . -B $(BENCH_DIR) -DTORVANIX_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target float_ops_bench timed_loops_bench soft_ops_bench \
 	  soft_primitives_bench units_bench
@@ -61,6 +90,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
 FUZZ_TARGETS ?= numeric_entry number_text line_editor
 fuzz:
+	$(PACKAGES) fuzz
 	cmake -S . -B $(FUZZ_DIR) -DTORVANIX_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzzer)
@@ -80,18 +110,22 @@ endef
 # and program run under qemu-aarch64.
 AARCH64_DIR ?= build-aarch64
 test-aarch64:
+	$(PACKAGES) aarch64
 	$(call test_target,$(AARCH64_DIR),aarch64-linux-gnu.cmake,$(AARCH64_DIR)/tests/torvanix-emulated)
 
 # The i386 build (-m32, Debian's multilib g++ and i386 libraries); this machine runs it.
 I386_DIR ?= build-i386
 test-i386:
+	$(PACKAGES) i386
 	$(call test_target,$(I386_DIR),i386-linux-gnu.cmake,$(I386_DIR)/torvanix)
 
-# Statically linked programs for x86-64 and i386, each checked: static, its --check report
+# Statically linked programs for x86-64 and i386, stripped, their debug information beside
+# them in torvanix.debug, and each checked: static and stripped, its --check report
 # the stored one, and its screens right in tmux for several terminal types (terminfo).
 STATIC_DIR ?= build-static
 STATIC_I386_DIR ?= build-static-i386
 static:
+	$(PACKAGES) static
 	cmake -S . -B $(STATIC_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(STATIC_DIR) -j $(JOBS) --target torvanix
 	cmake -S . -B $(STATIC_I386_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF \

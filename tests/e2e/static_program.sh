@@ -16,6 +16,12 @@ described=$(file -b "$binary")
 echo "file: $described"
 [[ $described == *"statically linked"* ]] || fail "not statically linked"
 [[ $described == *"$machine"* ]] || fail "not a program for $machine"
+# Stripped, its debug information in the file beside it that its debug link names.
+[[ $described == *", stripped"* ]] || fail "not stripped"
+[[ $(readelf -p .gnu_debuglink "$binary" 2>&1) == *" ${binary##*/}.debug"* ]] ||
+  fail "no debug link to ${binary##*/}.debug"
+[[ $(file -b "$binary.debug") == *"with debug_info"* ]] ||
+  fail "no debug information in $binary.debug"
 # ldd answers a static program with "not a dynamic executable" and a non-zero status.
 if loader=$(ldd "$binary" 2>&1); then fail "ldd lists shared libraries: $loader"; fi
 echo "ldd: $loader"
