@@ -129,25 +129,29 @@ ExtendedBits AddOneUnitHigh(ExtendedBits a, ExtendedBits b) {
 }
 
 // A unit whose loop stops or gives another sum is faulty, not slow: its patience is not
-// scaled, and the loop that never answers is stopped after kMostSlowdown times the
-// reference (here a tenth of a microsecond, so a millisecond).
+// scaled. The loop that never answers is stopped after kMostSlowdown times the reference,
+// here a tenth of a microsecond, so a millisecond; the others have ten seconds to finish.
 TEST(PatienceTest, AFaultyUnitIsNotTakenForASlowOne) {
   struct Fault {
     InstructionTable table;
+    std::int64_t referenceNanoseconds;
     GuardedEnd end;
     bool wrongSum;
   };
   const Fault faults[] = {
-      {testing::Spoilt(&InstructionTable::Add, AddThatNeverReturns), GuardedEnd::NoAnswer, false},
-      {testing::Spoilt(&InstructionTable::Add, AddThatIsIllegal), GuardedEnd::IllegalInstruction,
+      {testing::Spoilt(&InstructionTable::Add, AddThatNeverReturns), 100, GuardedEnd::NoAnswer,
        false},
-      {testing::Spoilt(&InstructionTable::Add, AddOneUnitHigh), GuardedEnd::Finished, true},
+      {testing::Spoilt(&InstructionTable::Add, AddThatIsIllegal), 1000000,
+       GuardedEnd::IllegalInstruction, false},
+      {testing::Spoilt(&InstructionTable::Add, AddOneUnitHigh), 1000000, GuardedEnd::Finished,
+       true},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(GuardedEndText(fault.end));
     SteppingClock clock(1000000);
     SignalGuard guard;
-    const Slowdown slowdown = MeasureSlowdown(fault.table, 100, guard, clock);
+    const Slowdown slowdown =
+        MeasureSlowdown(fault.table, fault.referenceNanoseconds, guard, clock);
     EXPECT_EQ(slowdown.times, 1);
     EXPECT_EQ(slowdown.end, fault.end);
     EXPECT_EQ(slowdown.wrongSum, fault.wrongSum);
