@@ -2,6 +2,10 @@
 // an illegal-instruction or arithmetic trap, or never finish, and the run must go on.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+
 namespace torvanix {
 
 // How a guarded piece of code ended.
@@ -27,19 +31,52 @@ constexpr const char* GuardedEndText(GuardedEnd end) {
   return "";
 }
 
+// How far a guarded body has got through its pieces of work. The body writes each piece whole
+// into storage the caller set aside, then counts it with one store, so that wherever a signal
+// stops it every piece counted is complete; the caller reads the count once the guard has
+// returned, and keeps or counts results only then.
+class GuardedProgress {
+ public:
+  GuardedProgress() = default;  // one piece
+  explicit GuardedProgress(std::size_t pieces) : pieces_(pieces) {}
+  // Returns the pieces finished, and those the caller passed over, so far.
+  std::size_t Done() const { return done_; }
+  bool AllDone() const { return done_ >= pieces_; }
+  // Counts the piece in hand as finished. The last piece's is the body's last step: once
+  // every piece is done, the guard lets the body return.
+  void Finish() {
+    // Every store of the piece reaches memory before the count that vouches for it.
+    std::atomic_signal_fence(std::memory_order_release);
+    done_ = done_ + 1;
+  }
+  // Passes over the piece in hand, the one a stop left unfinished: for the caller, between runs.
+  void PassOver() { done_ = done_ + 1; }
+
+ private:
+  std::size_t pieces_ = 1;
+  volatile std::size_t done_ = 0;
+};
+
 class InstructionGuard {
  public:
   virtual ~InstructionGuard() = default;
-  // Runs body(context) and says how it ended. A stopped body leaves its work half done: the
-  // caller resets the unit before it uses it again. Guards do not nest.
-  virtual GuardedEnd Run(void (*body)(void* context), void* context) = 0;
+  // Runs body(context), which counts its pieces in progress, and says how it ended: Finished
+  // when it returned, and also when every piece was done as a watchdog ran out, on the
+  // body's way out. A stopped body leaves the piece in hand half done: the caller resets the
+  // unit before it uses it again. The body allocates nothing and takes no lock, as a jump out
+  // of malloc or out of a held lock would break what it left. Guards do not nest.
+  virtual GuardedEnd Run(void (*body)(void* context), void* context,
+                         const GuardedProgress& progress) = 0;
+  // Sets how long one run may take before it counts as no answer; a guard without a
+  // watchdog has nothing to set.
+  virtual void SetPatience(std::chrono::microseconds) {}
 };
 
 // The guard for code that cannot trap or hang (or a test that wants a trap to stop it):
 // it runs the body directly.
 class UnguardedRun final : public InstructionGuard {
  public:
-  GuardedEnd Run(void (*body)(void* context), void* context) override {
+  GuardedEnd Run(void (*body)(void* context), void* context, const GuardedProgress&) override {
     body(context);
     return GuardedEnd::Finished;
   }

@@ -12,6 +12,7 @@
 #include "bench/bench_mode.h"
 #include "compare/compare_mode.h"
 #include "numtext/report_text.h"
+#include "control/patience.h"
 #include "probes/instruction_compare.h"
 #include "selftest/check_mode.h"
 
@@ -20,7 +21,8 @@ namespace torvanix {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvanix [--unit hardware|software] [--check [--instructions | --verbose] [--json] "
+    "usage: torvanix [--unit hardware|software] [--patience SECONDS] "
+    "[--check [--instructions | --verbose] [--json] "
     "| --bench [--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
     "--version]";
 
@@ -72,6 +74,16 @@ constexpr const char* kHelp =
     "and each elementary primitive instead, compared at 80 bits; the primitives may lie one\n"
     "unit apart, every other instruction must give identical bits.\n"
     "\n"
+    "--check and --compare --instructions run every case, probe and batch of operand sets\n"
+    "under a guard: an instruction that traps, or gives no answer within the patience, fails\n"
+    "and the run goes on. The patience is 1 second on a unit as fast as the reference\n"
+    "machine; at the start the program times a loop of exact additions on each unit it runs\n"
+    "and multiplies the patience by how many times slower the slowest ran it (at most\n"
+    "10000), so that a unit under a simulator is not failed for being slow. --patience\n"
+    "SECONDS (0.001 to 86400, with up to six decimals) sets it instead. When a run gave no\n"
+    "answer, or a unit's loop could not be timed, one line on standard error gives the\n"
+    "patience and where it came from.\n"
+    "\n"
     "A --bench or --compare that takes more than a second shows how far it has come on\n"
     "standard error, when that is a terminal; the report on standard output stays whole.\n"
     "\n"
@@ -121,6 +133,36 @@ std::string ReadCompareCount(CommandLine& line, std::string_view value) {
          std::string(value) + "'";
 }
 
+// Returns the microseconds in text, seconds with up to six decimals after a point ("30",
+// "0.25"), or -1 when text is not written so.
+std::int64_t ParseMicroseconds(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals = point == text.npos ? "" : text.substr(point + 1);
+  if (whole.empty() || whole.size() > 6 || (point != text.npos && decimals.empty()) ||
+      decimals.size() > 6) {
+    return -1;
+  }
+  std::int64_t micros = 0;
+  for (const std::string_view digits : {whole, decimals}) {
+    for (const char digit : digits) {
+      if (digit < '0' || digit > '9') return -1;
+      micros = micros * 10 + (digit - '0');
+    }
+  }
+  for (std::size_t places = decimals.size(); places < 6; ++places) micros *= 10;
+  return micros;
+}
+
+std::string ReadPatience(CommandLine& line, std::string_view value) {
+  const std::chrono::microseconds patience(ParseMicroseconds(value));
+  if (patience >= kMinPatience && patience <= kMaxPatience) {
+    line.patience = patience;
+    return "";
+  }
+  return "--patience needs seconds from 0.001 to 86400, not '" + std::string(value) + "'";
+}
+
 // Any 64-bit seed, 0 included: all digits, without a sign.
 std::string ReadSeed(CommandLine& line, std::string_view value) {
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), line.seed);
@@ -156,6 +198,8 @@ constexpr std::array kOptions = std::to_array<Option>({
      ModeBit(RunMode::Check)},
     {"--repeat", OptionKind::Value, RunMode::Bench, nullptr, "a count", ReadRepeat},
     {"--seed", OptionKind::Value, RunMode::Compare, nullptr, "a number", ReadSeed},
+    {"--patience", OptionKind::Value, RunMode::Check, nullptr, "seconds", ReadPatience,
+     ModeBit(RunMode::Compare)},
     {"--unit", OptionKind::Value, RunMode::Interactive, nullptr, "hardware or software", ReadUnit,
      ModeBit(RunMode::Check) | ModeBit(RunMode::Bench)},
 });
@@ -280,11 +324,16 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                    const ModeMachine& machine) {
   switch (commandLine.mode) {
-    case RunMode::Check:
-      return RunCheckMode(out, machine.unit, InstructionTableOf(machine.unit.kind), machine.guard,
-                          {.verbose = commandLine.verbose,
-                           .json = commandLine.json,
-                           .instructionsOnly = commandLine.instructions});
+    case RunMode::Check: {
+      PatientGuard guard(machine.guard, commandLine.patience, {machine.unit.kind}, machine.clock);
+      const int status =
+          RunCheckMode(out, machine.unit, InstructionTableOf(machine.unit.kind), guard,
+                       {.verbose = commandLine.verbose,
+                        .json = commandLine.json,
+                        .instructionsOnly = commandLine.instructions});
+      guard.WriteNote(err);
+      return status;
+    }
     case RunMode::Bench:
       return RunBenchMode(
           out, err, machine.clock,
@@ -292,9 +341,13 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
     case RunMode::Compare:
       if constexpr (kHasHardwareUnit) {
         if (commandLine.instructions) {
-          return RunInstructionCompareMode(out, InstructionTableOf(UnitKind::Hardware),
-                                           SoftInstructionTable(), machine.guard,
-                                           commandLine.compareCount, commandLine.seed);
+          PatientGuard guard(machine.guard, commandLine.patience,
+                             {UnitKind::Hardware, UnitKind::Software}, machine.clock);
+          const int status = RunInstructionCompareMode(out, InstructionTableOf(UnitKind::Hardware),
+                                                       SoftInstructionTable(), guard,
+                                                       commandLine.compareCount, commandLine.seed);
+          guard.WriteNote(err);
+          return status;
         }
         return RunCompareMode(out, err, FloatUnitOf(UnitKind::Hardware), SoftwareFloatUnit(),
                               machine.clock,

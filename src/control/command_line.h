@@ -1,6 +1,7 @@
 // The scriptable modes: what the arguments ask for, and running it without the screen.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <span>
@@ -31,6 +32,8 @@ struct CommandLine {
   UnitKind unit = kDefaultUnit;    // the menus, --check and --bench: the unit they compute on
   std::uint64_t compareCount = 0;  // --compare: operand sets per operation
   std::uint64_t seed = 1;          // --compare: --seed, or 1
+  // --check, --compare --instructions: --patience, or zero for the unit's measured one.
+  std::chrono::microseconds patience{0};
   std::string error;
 };
 
@@ -39,6 +42,9 @@ struct CommandLine {
 inline constexpr int kMaxRepeat = 1000;
 // The largest count --compare accepts, hours of work already.
 inline constexpr std::uint64_t kMaxCompareCount = 1000000000;
+// The least and the most --patience accepts: a millisecond, and a day.
+inline constexpr std::chrono::microseconds kMinPatience = std::chrono::milliseconds(1);
+inline constexpr std::chrono::microseconds kMaxPatience = std::chrono::hours(24);
 
 // Returns what the arguments (the program name left out) ask for; never fails, a line it
 // cannot use gives RunMode::Usage.
@@ -49,8 +55,8 @@ inline constexpr int kWriteErrorStatus = 3;
 
 // What a scriptable mode runs with: the unit commandLine.unit names (for --check and
 // --bench, its instructions too), the guard that keeps an instruction that traps or hangs
-// from ending --check or --compare, the clock, and whether err is a terminal (where
-// --bench and --compare show their progress).
+// from ending --check or --compare, the clock (which also times the units for the guard's
+// patience), and whether err is a terminal (where --bench and --compare show their progress).
 struct ModeMachine {
   const FloatUnit& unit;
   InstructionGuard& guard;
@@ -59,9 +65,9 @@ struct ModeMachine {
 };
 
 // Runs a mode other than Interactive on machine, writing its report to out and a usage
-// line, or the progress of --bench or --compare, to err; returns the exit status: 0 done or
-// passed, 1 a check failed or a comparison found results further apart than allowed, 2 a
-// usage error.
+// line, the progress of --bench or --compare or a note on the guard's patience to err;
+// returns the exit status: 0 done or passed, 1 a check failed or a comparison found results
+// further apart than allowed, 2 a usage error.
 // Whether the report reached its reader (kWriteErrorStatus) is for the caller to check.
 int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                    const ModeMachine& machine);

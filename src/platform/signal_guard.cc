@@ -12,19 +12,25 @@ namespace torvanix {
 
 namespace {
 
-// The guarded run's way out, valid while gRunning is set.
+// The guarded run's way out and its body's progress, valid while gRunning is set.
 sigjmp_buf gEscape;
+const GuardedProgress* volatile gProgress = nullptr;
 volatile std::sig_atomic_t gRunning = 0;
 
 constexpr int kCaughtSignals[] = {SIGILL, SIGFPE, SIGALRM};
 constexpr int kCaughtCount = sizeof(kCaughtSignals) / sizeof(kCaughtSignals[0]);
 
-// Jumps out of the guarded code. Outside a run a late watchdog is dropped, and a trap
+// Jumps out of the guarded code. A watchdog is dropped outside a run, and also once the body
+// has done all its work: it is then only returning, and its results are whole. A trap
 // outside the guard gets its default action back, so the instruction traps again and ends
 // the process as it would have without the guard.
 extern "C" void EscapeFromGuardedCode(int signalNumber) {
+  if (signalNumber == SIGALRM) {
+    if (gRunning && !gProgress->AllDone()) siglongjmp(gEscape, signalNumber);
+    return;
+  }
   if (gRunning) siglongjmp(gEscape, signalNumber);
-  if (signalNumber != SIGALRM) std::signal(signalNumber, SIG_DFL);
+  std::signal(signalNumber, SIG_DFL);
 }
 
 // Returns how a run that signalNumber stopped ended.
@@ -45,7 +51,8 @@ void SetWatchdog(std::chrono::microseconds patience) {
 
 }  // namespace
 
-GuardedEnd SignalGuard::Run(void (*body)(void* context), void* context) {
+GuardedEnd SignalGuard::Run(void (*body)(void* context), void* context,
+                            const GuardedProgress& progress) {
   assert(!gRunning && patience_.count() > 0);
   // Step 1: the handlers, the old ones kept to be put back.
   struct sigaction escape {};
@@ -57,13 +64,15 @@ GuardedEnd SignalGuard::Run(void (*body)(void* context), void* context) {
   GuardedEnd end = GuardedEnd::Finished;
   const int caught = sigsetjmp(gEscape, 1);
   if (caught == 0) {
+    gProgress = &progress;
     gRunning = 1;
     SetWatchdog(patience_);
     body(context);
   } else {
     end = EndOfSignal(caught);
   }
-  // Step 3: watchdog off, handlers back.
+  // Step 3: watchdog off, handlers back. Once gRunning is clear a late alarm is dropped, so
+  // the watchdog can go off only after it.
   gRunning = 0;
   SetWatchdog(std::chrono::microseconds(0));
   for (int i = 0; i < kCaughtCount; ++i) sigaction(kCaughtSignals[i], &found[i], nullptr);

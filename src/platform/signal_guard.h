@@ -15,9 +15,13 @@ class SignalGuard final : public InstructionGuard {
       : patience_(patience) {}
 
   // Runs body with the three signals caught and the watchdog armed, and puts back the
-  // handlers it found. The body must be plain computation: a jump out of it skips whatever
-  // it would have done next, so it may not hold a lock or half-change shared state.
-  GuardedEnd Run(void (*body)(void* context), void* context) override;
+  // handlers it found, the watchdog off. The body must be plain computation: a jump out of it
+  // skips whatever it would have done next, so it may not allocate, hold a lock or
+  // half-change shared state. A watchdog that runs out once progress is all done lets the
+  // body return.
+  GuardedEnd Run(void (*body)(void* context), void* context,
+                 const GuardedProgress& progress) override;
+  void SetPatience(std::chrono::microseconds patience) override { patience_ = patience; }
 
  private:
   std::chrono::microseconds patience_;

@@ -27,16 +27,15 @@ constexpr Instruction kCompared[] = {
 // waiting, many enough that arming it costs nothing beside them.
 constexpr std::uint64_t kBatch = 1024;
 
-// One instruction's comparison as the guarded body runs it.
+// One batch of an instruction's comparison as the guarded body runs it: the operand sets
+// drawn before it starts, and each set's results written beside its operands.
 struct ComparisonRun {
   const InstructionTable* tested;
   const InstructionTable* reference;
-  OperandSource* source;
-  ComparisonTally* tally;
-  volatile std::uint64_t done;  // operand sets finished; read after a stopped run
-  std::uint64_t batchEnd;
-  ExtendedBits a;  // the set in hand
-  ExtendedBits b;
+  Instruction instruction;
+  ComparedCase* sets;  // kBatch of them, set aside before the first run
+  std::size_t size;    // the sets of this batch
+  GuardedProgress progress;
 };
 
 // Counts one operand set in tally, judged as a probe is with the reference's result for
@@ -64,17 +63,39 @@ void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
   if (tally.examples.size() < kComparedExamples) tally.examples.push_back(comparedCase);
 }
 
-// Draws and compares the operand sets up to batchEnd: the body the guard runs.
+// Compares the operand sets of the batch from the first one not yet done: the body the guard
+// runs. It writes only into the sets, and counts each set once both results are in it.
 void CompareBatch(void* context) {
   ComparisonRun& run = *static_cast<ComparisonRun*>(context);
-  const Instruction instruction = run.tally->instruction;
-  while (run.done < run.batchEnd) {
-    DrawOperands(instruction, *run.source, run.a, run.b);
-    ComparedCase comparedCase{run.a, run.b, {}, {}};
-    comparedCase.tested = ExecuteInstruction(*run.tested, instruction, run.a, run.b);
-    comparedCase.reference = ExecuteInstruction(*run.reference, instruction, run.a, run.b);
-    Count(*run.tally, comparedCase);
-    run.done = run.done + 1;
+  for (std::size_t index = run.progress.Done(); index < run.size; index = run.progress.Done()) {
+    ComparedCase& set = run.sets[index];
+    set.tested = ExecuteInstruction(*run.tested, run.instruction, set.a, set.b);
+    set.reference = ExecuteInstruction(*run.reference, run.instruction, set.a, set.b);
+    run.progress.Finish();
+  }
+}
+
+// Compares one batch of run under guard until every set is done, and counts it in tally:
+// the finished sets by their results, a set that stopped as stopped, the units reset after
+// it. Examples are kept only here, with the guard returned.
+void CompareBatchGoingPastStops(ComparisonRun& run, InstructionGuard& guard,
+                                ComparisonTally& tally) {
+  run.progress = GuardedProgress(run.size);
+  std::size_t counted = 0;
+  while (counted < run.size) {
+    const GuardedEnd end = guard.Run(CompareBatch, &run, run.progress);
+    for (; counted < run.progress.Done(); ++counted) Count(tally, run.sets[counted]);
+    if (counted == run.size) break;  // the body finished the batch
+    // The set in hand stopped: count it, reset both units and go on after it.
+    run.tested->Reset();
+    run.reference->Reset();
+    ++tally.stopped;
+    if (tally.examples.size() < kComparedExamples) {
+      const ComparedCase& set = run.sets[counted];
+      tally.examples.push_back({set.a, set.b, {}, {}, end});
+    }
+    run.progress.PassOver();
+    ++counted;
   }
 }
 
@@ -85,19 +106,15 @@ ComparisonTally CompareOne(Instruction instruction, const InstructionTable& test
   ComparisonTally tally;
   tally.instruction = instruction;
   OperandSource source(seed);
-  ComparisonRun run{&tested, &reference, &source, &tally, 0, 0, {}, {}};
-  while (run.done < count) {
-    run.batchEnd = std::min(count, run.done + kBatch);
-    const GuardedEnd end = guard.Run(CompareBatch, &run);
-    if (end == GuardedEnd::Finished) continue;
-    // The set in hand stopped: count it, reset both units and go on after it.
-    tested.Reset();
-    reference.Reset();
-    ++tally.stopped;
-    if (tally.examples.size() < kComparedExamples) {
-      tally.examples.push_back({run.a, run.b, {}, {}, end});
+  std::vector<ComparedCase> sets(kBatch);
+  ComparisonRun run{&tested, &reference, instruction, sets.data(), 0, {}};
+  for (std::uint64_t done = 0; done < count; done += run.size) {
+    // The operands are drawn outside the guard, so a stop cannot leave the source half moved.
+    run.size = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kBatch));
+    for (std::size_t index = 0; index < run.size; ++index) {
+      DrawOperands(instruction, source, sets[index].a, sets[index].b);
     }
-    run.done = run.done + 1;
+    CompareBatchGoingPastStops(run, guard, tally);
   }
   return tally;
 }

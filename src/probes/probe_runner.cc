@@ -101,12 +101,14 @@ struct ProbeRun {
   const InstructionTable* table;
   const InstructionProbe* probe;
   ProbeResult result;
+  GuardedProgress progress;  // one piece: the result
 };
 
 // Runs the probe of a ProbeRun and keeps its result there: the body the guard runs.
 void ExecuteProbe(void* context) {
   ProbeRun& run = *static_cast<ProbeRun*>(context);
   run.result = ExecuteInstruction(*run.table, run.probe->instruction, run.probe->a, run.probe->b);
+  run.progress.Finish();
 }
 
 }  // namespace
@@ -122,8 +124,8 @@ Verdict JudgeProbe(const InstructionProbe& probe, const ProbeResult& result) {
 
 ProbeOutcome RunProbe(const InstructionTable& table, const InstructionProbe& probe,
                       InstructionGuard& guard) {
-  ProbeRun run{&table, &probe, {}};
-  GuardedEnd end = guard.Run(ExecuteProbe, &run);
+  ProbeRun run{&table, &probe, {}, {}};
+  GuardedEnd end = guard.Run(ExecuteProbe, &run, run.progress);
   if (end != GuardedEnd::Finished) {
     table.Reset();
   } else if (probe.instruction == Instruction::RepeatedRemainder && (run.result.flags & kFlagC2)) {

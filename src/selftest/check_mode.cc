@@ -34,6 +34,7 @@ struct CaseRun {
   const SelfTestCheck* check;  // set for an accuracy check
   std::uint64_t result = 0;
   SelfTestOutcome outcome;
+  GuardedProgress progress;  // one piece: the result and the outcome
 };
 
 // Computes the case of a CaseRun and keeps the result there: the body the guard runs.
@@ -45,6 +46,7 @@ void ComputeCase(void* context) {
   } else {
     run.result = EvaluateFloatCase(*run.unit, *run.floatCase);
   }
+  run.progress.Finish();
 }
 
 // The accuracy checks, judged within the tolerance exactly as the self-test screen judges.
@@ -52,8 +54,8 @@ void AddSelfTestLines(const FloatUnit& unit, InstructionGuard& guard,
                       std::vector<CheckLine>& lines) {
   for (const SelfTestCheck& check : SelfTestChecks()) {
     const FloatCase floatCase = SelfTestCase(check);
-    CaseRun run{&unit, &floatCase, &check, 0, {}};
-    const GuardedEnd end = guard.Run(ComputeCase, &run);
+    CaseRun run{&unit, &floatCase, &check, 0, {}, {}};
+    const GuardedEnd end = guard.Run(ComputeCase, &run, run.progress);
     const bool finished = end == GuardedEnd::Finished;
     lines.push_back({std::string("self-test ") + check.name, floatCase, run.result,
                      finished && run.outcome.passed,
@@ -65,8 +67,8 @@ void AddSelfTestLines(const FloatUnit& unit, InstructionGuard& guard,
 void AddEdgeCaseLines(const FloatUnit& unit, InstructionGuard& guard,
                       std::vector<CheckLine>& lines) {
   for (const FloatCase& floatCase : FloatEdgeCases()) {
-    CaseRun run{&unit, &floatCase, nullptr, 0, {}};
-    const GuardedEnd end = guard.Run(ComputeCase, &run);
+    CaseRun run{&unit, &floatCase, nullptr, 0, {}, {}};
+    const GuardedEnd end = guard.Run(ComputeCase, &run, run.progress);
     const bool passed = end == GuardedEnd::Finished && run.result == floatCase.expected;
     lines.push_back({floatCase.name, floatCase, run.result, passed, {}, end});
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -83,6 +84,43 @@ TEST(CommandLineTest, TheHardwareUnitAndTheComparisonWhereThereIsAnX87) {
   }
 }
 
+TEST(CommandLineTest, PatienceIsSecondsWithUpToSixDecimals) {
+  struct Case {
+    const char* text;
+    std::chrono::microseconds patience;  // zero: refused
+  };
+  const Case cases[] = {
+      {"30", std::chrono::seconds(30)},
+      {"0.25", std::chrono::milliseconds(250)},
+      {"0.001", std::chrono::milliseconds(1)},
+      {"86400", std::chrono::hours(24)},
+      {"2.000001", std::chrono::microseconds(2000001)},
+      {"0", {}},
+      {"0.000999", {}},
+      {"86400.000001", {}},
+      {"1.2345678", {}},
+      {".5", {}},
+      {"5.", {}},
+      {"1e3", {}},
+      {"-1", {}},
+      {"+1", {}},
+      {"", {}},
+      {"99999999999999999999", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const CommandLine line = Parse({"--check", "--patience", c.text});
+    if (c.patience.count() != 0) {
+      EXPECT_EQ(line.mode, RunMode::Check) << line.error;
+      EXPECT_EQ(line.patience, c.patience);
+    } else {
+      EXPECT_EQ(line.error,
+                "--patience needs seconds from 0.001 to 86400, not '" + std::string(c.text) + "'");
+    }
+  }
+  EXPECT_EQ(Parse({"--check"}).patience.count(), 0);
+}
+
 TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
   struct Case {
     std::vector<const char*> arguments;
@@ -131,6 +169,8 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--seed", "18446744073709551616"},
        "--seed needs a number from 0 to 18446744073709551615, not '18446744073709551616'"},
       {{"--verbose=1", "--check"}, "unknown argument '--verbose=1'"},
+      {{"--bench", "--patience", "5"}, "--patience goes only with --check or --compare"},
+      {{"--check", "--patience"}, "--patience needs seconds"},
   };
   for (const Case& c : cases) {
     const CommandLine line = Parse(c.arguments);
@@ -205,7 +245,7 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
   EXPECT_TRUE(help.err.empty());
   for (const char* option :
        {"--check", "--instructions", "--verbose", "--bench", "--json", "--repeat N", "--unit",
-        "hardware", "software", "--compare N", "--seed S"}) {
+        "hardware", "software", "--compare N", "--seed S", "--patience"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const Outcome version = RunArguments({"--version"});
@@ -221,9 +261,9 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
   EXPECT_TRUE(outcome.out.empty());
   EXPECT_EQ(outcome.err,
             "torvanix: --repeat needs a count from 1 to 1000, not '0'; usage: torvanix "
-            "[--unit hardware|software] [--check [--instructions | --verbose] [--json] | --bench "
-            "[--json] [--repeat N] | --compare N [--instructions] [--seed S] | --help | "
-            "--version]\n");
+            "[--unit hardware|software] [--patience SECONDS] [--check [--instructions | "
+            "--verbose] [--json] | --bench [--json] [--repeat N] | --compare N [--instructions] "
+            "[--seed S] | --help | --version]\n");
 }
 
 }  // namespace

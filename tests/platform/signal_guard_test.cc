@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 
 #include "support/illegal_instruction.h"
 
@@ -44,7 +46,7 @@ TEST(SignalGuardTest, SaysHowTheBodyEnded) {
   SignalGuard guard(std::chrono::milliseconds(500));
   for (const Case& c : cases) {
     int ran = 0;
-    EXPECT_EQ(guard.Run(c.body, &ran), c.end);
+    EXPECT_EQ(guard.Run(c.body, &ran, GuardedProgress()), c.end);
     EXPECT_EQ(ran, c.body == Returns ? 1 : 0);
   }
 }
@@ -54,8 +56,8 @@ TEST(SignalGuardTest, PutsBackTheHandlersAndLeavesNoTimerRunning) {
   sigaction(SIGFPE, nullptr, &before);
   SignalGuard guard(std::chrono::seconds(5));
   int ran = 0;
-  ASSERT_EQ(guard.Run(RaisesAnArithmeticTrap, &ran), GuardedEnd::ArithmeticTrap);
-  ASSERT_EQ(guard.Run(Returns, &ran), GuardedEnd::Finished);
+  ASSERT_EQ(guard.Run(RaisesAnArithmeticTrap, &ran, GuardedProgress()), GuardedEnd::ArithmeticTrap);
+  ASSERT_EQ(guard.Run(Returns, &ran, GuardedProgress()), GuardedEnd::Finished);
   struct sigaction after {};
   sigaction(SIGFPE, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
@@ -63,6 +65,62 @@ TEST(SignalGuardTest, PutsBackTheHandlersAndLeavesNoTimerRunning) {
   getitimer(ITIMER_REAL, &timer);
   EXPECT_EQ(timer.it_value.tv_sec, 0);
   EXPECT_EQ(timer.it_value.tv_usec, 0);
+}
+
+// A body in the shape every guarded body has: pieces of work written whole into storage set
+// aside before the run, each counted once it is.
+constexpr std::size_t kPieces = 32;
+struct PieceRun {
+  std::uint64_t pieces[kPieces][2];  // a value from the index, and its complement
+  GuardedProgress progress{kPieces};
+};
+
+// Returns the value the piece at index holds once written: some mixing, so that writing a
+// piece takes long enough for an alarm to land inside it.
+std::uint64_t PieceValue(std::size_t index) {
+  std::uint64_t value = index;
+  for (int round = 0; round < 64; ++round) {
+    value = value * 0x5851F42D4C957F2D + 0x14057B7EF767814F;  // a 64-bit LCG step
+  }
+  return value;
+}
+
+void WritesPieces(void* context) {
+  PieceRun& run = *static_cast<PieceRun*>(context);
+  for (std::size_t index = run.progress.Done(); index < kPieces; index = run.progress.Done()) {
+    run.pieces[index][0] = PieceValue(index);
+    run.pieces[index][1] = ~PieceValue(index);
+    run.progress.Finish();
+  }
+}
+
+// Runs of a body with the watchdog set to go off about when the body ends: one microsecond
+// less after a run that finished, one more after a run that stopped, so that the alarm keeps
+// landing around the end whatever this machine's latencies. The guard says finished exactly
+// when every piece was, an alarm on the body's way out included, and every piece counted is
+// whole.
+TEST(SignalGuardTest, AlarmsRacingTheEndOfTheBodyLeaveEveryCountExact) {
+  constexpr int kRuns = 100000;
+  SignalGuard guard;
+  std::int64_t patienceMicros = 1;
+  int finished = 0;
+  int stopped = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    guard.SetPatience(std::chrono::microseconds(patienceMicros));
+    PieceRun piecesRun{};
+    const GuardedEnd end = guard.Run(WritesPieces, &piecesRun, piecesRun.progress);
+    const std::size_t done = piecesRun.progress.Done();
+    ASSERT_EQ(end, done == kPieces ? GuardedEnd::Finished : GuardedEnd::NoAnswer) << done;
+    for (std::size_t index = 0; index < done; ++index) {
+      ASSERT_EQ(piecesRun.pieces[index][0], PieceValue(index)) << index;
+      ASSERT_EQ(piecesRun.pieces[index][1], ~PieceValue(index)) << index;
+    }
+    ++(done == kPieces ? finished : stopped);
+    patienceMicros = std::max<std::int64_t>(1, patienceMicros + (done == kPieces ? -1 : 1));
+  }
+  // The alarm did race the ends: many runs were stopped and many were not.
+  EXPECT_GT(finished, kRuns / 10);
+  EXPECT_GT(stopped, kRuns / 10);
 }
 
 }  // namespace

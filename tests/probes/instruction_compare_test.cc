@@ -118,5 +118,36 @@ TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesO
   }
 }
 
+// The comparison under a watchdog far shorter than a batch of the slower instructions, so that
+// it stops sets all along them: every set is counted once, either as what the unguarded run
+// found for it or as stopped, and the stopped ones are kept as examples with their operands.
+TEST(InstructionCompareTest, StopsAllAlongTheBatchesLeaveEveryCountExact) {
+  const int count = 20000;
+  UnguardedRun unguarded;
+  const std::vector<ComparisonTally> whole =
+      CompareInstructions(testing::SoundTable(), SoftInstructionTable(), count, 9, unguarded);
+  SignalGuard guard(std::chrono::microseconds(100));
+  const std::vector<ComparisonTally> raced =
+      CompareInstructions(testing::SoundTable(), SoftInstructionTable(), count, 9, guard);
+  ASSERT_EQ(raced.size(), whole.size());
+  std::int64_t stopped = 0;
+  for (std::size_t i = 0; i < raced.size(); ++i) {
+    const ComparisonTally& r = raced[i];
+    const ComparisonTally& w = whole[i];
+    SCOPED_TRACE(ShapeOf(r.instruction).mnemonic);
+    EXPECT_EQ(r.identical + r.oneUnit + r.further + r.stopped, count);
+    EXPECT_LE(r.identical, w.identical);
+    EXPECT_LE(r.oneUnit, w.oneUnit);
+    EXPECT_LE(r.further, w.further);
+    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.further - r.further, r.stopped);
+    // Sound units leave nothing beyond the allowance: the examples are the first stopped sets.
+    ASSERT_TRUE(WithinAllowance(w));
+    EXPECT_EQ(r.examples.size(), std::min<std::size_t>(r.stopped, kComparedExamples));
+    for (const ComparedCase& example : r.examples) EXPECT_EQ(example.end, GuardedEnd::NoAnswer);
+    stopped += r.stopped;
+  }
+  EXPECT_GT(stopped, 0) << "the watchdog never went off";
+}
+
 }  // namespace
 }  // namespace torvanix

@@ -273,7 +273,7 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
 class StopsOneRun final : public InstructionGuard {
  public:
   StopsOneRun(int which, GuardedEnd end) : which_(which), end_(end) {}
-  GuardedEnd Run(void (*body)(void*), void* context) override {
+  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress&) override {
     if (++runs_ == which_) return end_;
     body(context);
     return GuardedEnd::Finished;
