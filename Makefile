@@ -1,13 +1,13 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
 # `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
-# for the other targets, `make static` the programs to copy into a guest and `make image` a PC
-# image that boots the program.
+# for the other targets, `make static` the programs to copy into a guest, `make image` a PC
+# image that boots the program and `make package` a Debian package.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 .PHONY: all build run test soak bench fuzz test-aarch64 test-i386 static static-i386 image \
-        test-image test-image-bochs clean
+        test-image test-image-bochs package test-package clean
 
 all: build
 
@@ -120,6 +120,18 @@ test-image-bochs: image
 	bash tests/image/bochs_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix $(BOCHS_CPU) \
 	  $(BOCHS_FAULTS) --flag fpu --flag cmov
 
+# A Debian package of the program and its man page, built by CPack with the dependencies that
+# dpkg-shlibdeps finds, in its own optimised build directory.
+PACKAGE_DIR ?= build-package
+package:
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+
+# The package installed with dpkg as a user would, its program's --check run from the
+# installed path, and the package removed again (needs root).
+test-package: package
+	bash tests/package/installed_package.sh $(PACKAGE_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR) $(STATIC_DIR) \
-	  $(STATIC_I386_DIR)
+	  $(STATIC_I386_DIR) $(PACKAGE_DIR)
