@@ -104,7 +104,8 @@ def summary_text(lines, faults):
 
 
 def main(arguments):
-    parser = argparse.ArgumentParser(usage=__doc__.strip().splitlines()[-5])
+    usage = next(line for line in __doc__.splitlines() if line.startswith("Usage: "))
+    parser = argparse.ArgumentParser(usage=usage[len("Usage: "):])
     parser.add_argument("serial_log")
     parser.add_argument("reference_report")
     parser.add_argument("--faults", default="")
