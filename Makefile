@@ -1,6 +1,7 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
 # `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
-# for the other targets, `make static` the programs to copy into a guest.
+# for the other targets, `make static` the programs to copy into a guest, `make image` a PC
+# image that boots the program and `make package` a Debian package.
 #
 # `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
 # build directory it configures leaves the tests out, and `make build` or `make test` switch
@@ -12,7 +13,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PACKAGES ?= tools/install_packages.sh
 
-.PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static clean
+.PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static static-i386 \
+        image test-image test-image-bochs package test-package clean
 
 all: build
 
@@ -125,16 +127,61 @@ test-i386:
 # the stored one, and its screens right in tmux for several terminal types (terminfo).
 STATIC_DIR ?= build-static
 STATIC_I386_DIR ?= build-static-i386
-static:
-	$(PACKAGES) static
+static: static-i386
 	cmake -S . -B $(STATIC_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(STATIC_DIR) -j $(JOBS) --target torvanix
-	cmake -S . -B $(STATIC_I386_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-gnu.cmake $(CMAKE_FLAGS)
-	cmake --build $(STATIC_I386_DIR) -j $(JOBS) --target torvanix
 	bash tests/e2e/static_program.sh $(STATIC_DIR)/torvanix x86-64
 	bash tests/e2e/static_program.sh $(STATIC_I386_DIR)/torvanix "Intel 80386"
 
+# The static i386 program alone, unchecked: the one the PC image boots.
+static-i386:
+	$(PACKAGES) static
+	cmake -S . -B $(STATIC_I386_DIR) -DTORVANIX_STATIC=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-linux-gnu.cmake $(CMAKE_FLAGS)
+	cmake --build $(STATIC_I386_DIR) -j $(JOBS) --target torvanix
+
+# A PC that boots the static i386 program: Debian's i686 kernel, an initramfs with busybox,
+# and CDs that boot them (a boot menu; the check at once).
+IMAGE_DIR ?= $(BUILD_DIR)/image
+image: static-i386
+	$(PACKAGES) image
+	bash image/build.sh $(STATIC_I386_DIR)/torvanix $(IMAGE_DIR)
+
+# The image booted under qemu-system-i386 (software emulation, never KVM) on the oldest CPU
+# model it boots on and on the newest, each check's serial report checked: complete, failing
+# only QEMU's own x87 faults; a --compare run passed as other arguments; then the CD's menus
+# through QEMU's curses display in tmux.
+QEMU_FAULTS ?= fptan
+test-image: image
+	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 $(QEMU_FAULTS) \
+	  --flag fpu --flag cmov --no-flag sse --no-flag pni
+	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max $(QEMU_FAULTS) \
+	  --flag fpu --flag cmov --flag sse2 --flag pni
+	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max $(QEMU_FAULTS)
+	bash tests/image/iso_in_tmux.sh $(IMAGE_DIR)/torvanix.iso
+
+# The check CD booted in Bochs (Debian's bochs, bochsbios, vgabios and bochs-term), its
+# serial report checked against Bochs's own x87 faults: some two minutes, not part of CI.
+BOCHS_CPU ?= p2_klamath
+BOCHS_FAULTS ?= fpatan,fyl2x
+test-image-bochs: image
+	$(PACKAGES) bochs
+	bash tests/image/bochs_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix $(BOCHS_CPU) \
+	  $(BOCHS_FAULTS) --flag fpu --flag cmov
+
+# A Debian package of the program and its man page, built by CPack with the dependencies that
+# dpkg-shlibdeps finds, in its own optimised build directory.
+PACKAGE_DIR ?= build-package
+package:
+	$(PACKAGES) package
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+
+# The package installed with dpkg as a user would, its program's --check run from the
+# installed path, and the package removed again (needs root).
+test-package: package
+	bash tests/package/installed_package.sh $(PACKAGE_DIR)
+
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR) $(STATIC_DIR) \
-	  $(STATIC_I386_DIR)
+	  $(STATIC_I386_DIR) $(PACKAGE_DIR)

@@ -8,6 +8,10 @@
 #   aarch64  `make test-aarch64`: the tests', the cross compiler, qemu-user, arm64 libraries
 #   i386     `make test-i386`: the tests', the multilib compilers, i386 libraries
 #   static   `make static`: the program's, `file`, tmux and the i386 compiler and ncurses
+#   image    `make image` and `make test-image`: the static ones, the i686 kernel, a static
+#            busybox, ISOLINUX and xorriso, and qemu-system-i386 to boot it
+#   bochs    `make test-image-bochs`: the image's and Debian's Bochs
+#   package  `make package` and `make test-package`: the program's and dpkg-shlibdeps
 # As root, or through a sudo that asks no password, it installs whatever is missing (adding
 # the foreign architectures first); otherwise it prints the one command that does and exits
 # with status 1. With nothing missing it prints nothing: `make test` runs it every time.
@@ -40,8 +44,15 @@ AddGroup() {
       ;;
     i386) AddGroup test && wanted+=("${multilib[@]}" "${test_libraries[@]/%/:i386}") ;;
     static) AddGroup program && wanted+=(file tmux "${multilib[@]}" libncurses-dev:i386) ;;
+    image)
+      AddGroup static
+      wanted+=(python3 linux-image-686:i386 busybox-static:i386 isolinux syslinux-common xorriso
+               qemu-system-x86)
+      ;;
+    bochs) AddGroup image && wanted+=(bochs bochsbios vgabios bochs-term) ;;
+    package) AddGroup program && wanted+=(dpkg-dev) ;;
     *)
-      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static)" >&2
+      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package)" >&2
       exit 2
       ;;
   esac

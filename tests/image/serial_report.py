@@ -1,0 +1,130 @@
+"""Checks the report that a booted image wrote to its serial port against the same program's
+report on this machine: complete (the machine's description, every probe of every
+instruction, the summary and the exit line), failing exactly the instructions named as the
+emulator's own faults, and clearing everything else, the basic arithmetic among it. A
+kernel message that the console interleaves with the report is skipped.
+
+Prints the report's summary (the machine, the faulty instructions' lines, the last two lines)
+and exits 0 when it passes; otherwise prints each finding and exits 1.
+
+Usage: serial_report.py SERIAL_LOG REFERENCE_REPORT [--faults A,B] [--flag F] [--no-flag F]
+  REFERENCE_REPORT  `torvanix --check --instructions` of the same program, on any unit
+  --faults          the instructions expected to fail (mnemonics as the summary names them)
+  --flag/--no-flag  a flag the machine's x87 or SSE flags must or must not list (repeatable)
+"""
+import argparse
+import re
+import sys
+from collections import Counter
+
+KERNEL_MESSAGE = re.compile(r"^\[\s*\d+\.\d+\] ")  # printk's time stamp
+MACHINE_FIELDS = ("cpu", "x87 flags", "sse flags", "board", "kernel")
+SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed$")
+TOTAL = re.compile(r"^(?P<passed>\d+) passed, (?P<failed>\d+) failed$")
+EXIT = re.compile(r"^torvanix exit (?P<status>\d+)$")
+BASIC_ARITHMETIC = ("fld m32", "fld m64", "fstp m32", "fstp m64", "fadd", "fsub", "fmul",
+                    "fdiv", "fsqrt")
+
+
+def report_lines(text):
+    """The report's lines without the serial line's carriage returns and kernel messages."""
+    lines = text.replace("\r", "").split("\n")
+    return [line for line in lines if line and not KERNEL_MESSAGE.match(line)]
+
+
+def summaries(lines):
+    """{instruction: (probes, failed)} from the summary lines, in their order."""
+    found = {}
+    for line in lines:
+        match = SUMMARY.match(line)
+        if match:
+            found[match["name"]] = (int(match["probes"]), int(match["failed"]))
+    return found
+
+
+def probe_counts(lines, names):
+    """How many probe lines each instruction has: a line that starts with its mnemonic and
+    two spaces and is not its summary line."""
+    counts = Counter()
+    for line in lines:
+        mnemonic = re.split(r"\s{2,}", line, maxsplit=1)[0]
+        if mnemonic in names and not SUMMARY.match(line):
+            counts[mnemonic] += 1
+    return counts
+
+
+def machine(lines):
+    """{field: value} of the machine's description at the top of the report."""
+    fields = {}
+    for line in lines:
+        name, colon, value = line.partition(":")
+        if colon and name in MACHINE_FIELDS and name not in fields:
+            fields[name] = value.strip()
+    return fields
+
+
+def findings(lines, reference, faults, flags, no_flags):
+    """Each way the report falls short, as a sentence."""
+    wrong = []
+    described = machine(lines)
+    wrong += ["no '%s:' line describes the machine" % f for f in MACHINE_FIELDS if f not in described]
+    words = (described.get("x87 flags", "") + " " + described.get("sse flags", "")).replace(";", " ").split()
+    wrong += ["the flags do not list %s" % f for f in flags if f not in words]
+    wrong += ["the flags list %s" % f for f in no_flags if f in words]
+    expected = summaries(reference)
+    found = summaries(lines)
+    counts = probe_counts(lines, expected)
+    for name, (probes, _) in expected.items():
+        if name not in found:
+            wrong.append("%s: no summary line" % name)
+        elif found[name][0] != probes or counts[name] != probes:
+            wrong.append("%s: %d probes in the summary and %d lines, wanted %d"
+                         % (name, found[name][0], counts[name], probes))
+    failing = {name for name, (_, failed) in found.items() if failed}
+    wrong += ["%s: expected to fail, but passes" % name for name in sorted(faults - failing)]
+    wrong += ["%s: fails" % name for name in sorted(failing - faults)]
+    totals = [TOTAL.match(line) for line in lines if TOTAL.match(line)]
+    exits = [EXIT.match(line) for line in lines if EXIT.match(line)]
+    if len(totals) != 1 or len(exits) != 1:
+        return wrong + ["%d summary and %d exit lines, wanted one of each" % (len(totals), len(exits))]
+    failed = int(totals[0]["failed"])
+    if failed != sum(f for _, f in found.values()):
+        wrong.append("the last line counts %d failures, the instructions' lines more or fewer" % failed)
+    if int(exits[0]["status"]) != (1 if failed else 0):
+        wrong.append("exit status %s with %d failures" % (exits[0]["status"], failed))
+    return wrong
+
+
+def summary_text(lines, faults):
+    """The lines a closing note quotes: the machine, the faulty instructions, the totals."""
+    shown = [line for line in lines if line.partition(":")[0] in MACHINE_FIELDS]
+    shown += [line for line in lines if SUMMARY.match(line) and SUMMARY.match(line)["name"] in faults]
+    shown += [line for line in lines if TOTAL.match(line) or EXIT.match(line)]
+    return "\n".join(shown)
+
+
+def main(arguments):
+    usage = next(line for line in __doc__.splitlines() if line.startswith("Usage: "))
+    parser = argparse.ArgumentParser(usage=usage[len("Usage: "):])
+    parser.add_argument("serial_log")
+    parser.add_argument("reference_report")
+    parser.add_argument("--faults", default="")
+    parser.add_argument("--flag", action="append", default=[])
+    parser.add_argument("--no-flag", action="append", default=[])
+    options = parser.parse_args(arguments)
+    with open(options.serial_log, encoding="utf-8", errors="replace") as log:
+        lines = report_lines(log.read())
+    with open(options.reference_report, encoding="utf-8") as reference:
+        reference_lines = report_lines(reference.read())
+    faults = {name for name in options.faults.split(",") if name}
+    assert not faults & set(BASIC_ARITHMETIC), "the basic arithmetic is never an expected fault"
+    wrong = findings(lines, reference_lines, faults, options.flag, options.no_flag)
+    if wrong:
+        print("\n".join("FAIL: " + line for line in wrong))
+        return 1
+    print(summary_text(lines, faults))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

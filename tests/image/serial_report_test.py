@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The checker of a booted image's serial report, on reports made here from the program's
+own: as a guest sends one it passes, and each way a guest's report can fall short fails
+with a finding that names it.
+
+Usage: serial_report_test.py PROGRAM    (the program whose --check --instructions report
+the fixtures are made of)
+"""
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import serial_report  # noqa: E402
+
+PROGRAM = ""
+MACHINE = ["cpu:       GenuineIntel, Pentium II (Deschutes), family 6 model 5 stepping 2",
+           "x87 flags: fpu cmov fxsr; fpu_exception yes",
+           "sse flags: none",
+           "board:     QEMU Standard PC (i440FX + PIIX, 1996)",
+           "kernel:    Linux 6.1.0-59-686 i686"]
+
+
+def with_fault(lines, instruction):
+    """The report's lines with one probe of an instruction failed, as a faulty x87 reports it:
+    its verdict FAIL, its summary and the last line counting one failure more."""
+    faulted = False
+    out = []
+    for line in lines:
+        mnemonic = re.split(r"\s{2,}", line, maxsplit=1)[0]
+        summary = serial_report.SUMMARY.match(line)
+        total = serial_report.TOTAL.match(line)
+        if mnemonic == instruction and not summary and not faulted:
+            line = re.sub(r"  (exact|1 ulp)  ", "  FAIL   ", line, count=1)
+            faulted = True
+        elif summary and summary["name"] == instruction:
+            line = re.sub(r"(\d+) failed$", lambda m: "%d failed" % (int(m[1]) + 1), line)
+        elif total:
+            line = "%d passed, %d failed" % (int(total["passed"]) - 1, int(total["failed"]) + 1)
+        out.append(line)
+    return out
+
+
+class SerialReportTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.reference = subprocess.run([PROGRAM, "--check", "--instructions", "--unit", "software"],
+                                       capture_output=True, text=True, check=True).stdout
+        cls.probes = cls.reference.splitlines()
+
+    def guest_log(self, lines, status):
+        """A serial log as a guest sends it: CR LF line ends and kernel messages between."""
+        body = MACHINE + lines + ["torvanix exit %d" % status]
+        body.insert(len(body) // 2, "[   12.345678] clocksource: Switched to clocksource tsc")
+        return "[    0.000000] Linux version 6.1.0-59-686\r\n" + "\r\n".join(body) + "\r\n"
+
+    def findings(self, log, faults=(), flags=(), no_flags=()):
+        return serial_report.findings(serial_report.report_lines(log),
+                                      serial_report.report_lines(self.reference),
+                                      set(faults), list(flags), list(no_flags))
+
+    def test_a_complete_report_passes_with_its_faults_named(self):
+        clean = self.guest_log(self.probes, 0)
+        self.assertEqual(self.findings(clean, flags=["fpu", "cmov"], no_flags=["pni"]), [])
+        faulty = self.guest_log(with_fault(self.probes, "fptan"), 1)
+        self.assertEqual(self.findings(faulty, faults=["fptan"]), [])
+
+    def test_each_shortfall_is_found(self):
+        faulty = with_fault(self.probes, "fptan")
+        fptan_probe = next(i for i, line in enumerate(faulty) if line.startswith("fptan  "))
+        cases = [
+            # (what the guest sent, the expected faults, a word every finding list must hold)
+            ("cut short", self.guest_log(faulty[:40], 1), ["fptan"], "no summary line"),
+            ("a probe line lost", self.guest_log(faulty[:fptan_probe] + faulty[fptan_probe + 1:], 1),
+             ["fptan"], "and 15 lines"),
+            ("an unexpected fault", self.guest_log(with_fault(faulty, "fadd"), 1), ["fptan"],
+             "fadd: fails"),
+            ("an expected fault that passes", self.guest_log(self.probes, 0), ["fptan"],
+             "fptan: expected to fail"),
+            ("no exit line", self.guest_log(faulty, 1).replace("torvanix exit 1", ""), ["fptan"],
+             "0 exit lines"),
+            ("an exit status without failures", self.guest_log(self.probes, 1), [],
+             "exit status 1"),
+            ("no machine", self.guest_log(faulty, 1).replace("cpu:", "cpu "), ["fptan"],
+             "'cpu:'"),
+        ]
+        for name, log, faults, finding in cases:
+            with self.subTest(name):
+                found = self.findings(log, faults=faults)
+                self.assertTrue(any(finding in line for line in found), found)
+
+    def test_the_flags_asked_for(self):
+        log = self.guest_log(self.probes, 0)
+        self.assertEqual(self.findings(log, flags=["sse2"]), ["the flags do not list sse2"])
+        self.assertEqual(self.findings(log, no_flags=["cmov"]), ["the flags list cmov"])
+
+    def test_the_command_prints_the_summary_or_the_findings(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log, reference = Path(folder, "serial.txt"), Path(folder, "reference.txt")
+            log.write_text(self.guest_log(with_fault(self.probes, "fptan"), 1))
+            reference.write_text(self.reference)
+            passed = subprocess.run([sys.executable, serial_report.__file__, str(log), str(reference),
+                                     "--faults", "fptan"], capture_output=True, text=True)
+            failed = subprocess.run([sys.executable, serial_report.__file__, str(log), str(reference)],
+                                    capture_output=True, text=True)
+        self.assertEqual(passed.returncode, 0, passed.stdout)
+        self.assertEqual(passed.stdout.splitlines()[:5], MACHINE)
+        self.assertRegex(passed.stdout, r"fptan +16 probes: .*1 failed\n.*passed, 1 failed\ntorvanix exit 1")
+        self.assertEqual((failed.returncode, failed.stdout), (1, "FAIL: fptan: fails\n"))
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main()
