@@ -71,11 +71,13 @@ class SerialReportTest(unittest.TestCase):
     def test_each_shortfall_is_found(self):
         faulty = with_fault(self.probes, "fptan")
         fptan_probe = next(i for i, line in enumerate(faulty) if line.startswith("fptan  "))
+        fptan_probes = sum(line.startswith("fptan  ") and " probes: " not in line
+                           for line in faulty)
         cases = [
             # (what the guest sent, the expected faults, a word every finding list must hold)
             ("cut short", self.guest_log(faulty[:40], 1), ["fptan"], "no summary line"),
             ("a probe line lost", self.guest_log(faulty[:fptan_probe] + faulty[fptan_probe + 1:], 1),
-             ["fptan"], "and 15 lines"),
+             ["fptan"], "and %d lines" % (fptan_probes - 1)),
             ("an unexpected fault", self.guest_log(with_fault(faulty, "fadd"), 1), ["fptan"],
              "fadd: fails"),
             ("an expected fault that passes", self.guest_log(self.probes, 0), ["fptan"],
@@ -108,7 +110,11 @@ class SerialReportTest(unittest.TestCase):
                                     capture_output=True, text=True)
         self.assertEqual(passed.returncode, 0, passed.stdout)
         self.assertEqual(passed.stdout.splitlines()[:5], MACHINE)
-        self.assertRegex(passed.stdout, r"fptan +16 probes: .*1 failed\n.*passed, 1 failed\ntorvanix exit 1")
+        fptan_probes = sum(line.startswith("fptan  ") and " probes: " not in line
+                           for line in self.probes)
+        self.assertRegex(passed.stdout,
+                         r"fptan +%d probes: .*1 failed\n.*passed, 1 failed\ntorvanix exit 1"
+                         % fptan_probes)
         self.assertEqual((failed.returncode, failed.stdout), (1, "FAIL: fptan: fails\n"))
 
 
