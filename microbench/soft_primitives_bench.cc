@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fpu/soft_extended.h"
 #include "fpu/x87.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 namespace {

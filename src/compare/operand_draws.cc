@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "base/ieee.h"
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 

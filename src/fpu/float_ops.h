@@ -14,12 +14,15 @@
 #include "fpu/float_power.h"
 #include "fpu/float_trig.h"
 #include "fpu/float_unit.h"
-#include "fpu/software_unit.h"
+#include "soft/software_unit.h"
 #if TORVANIX_HAS_X87
 #include "fpu/x87_unit.h"
 #endif
 
 namespace torvanix {
+
+// The software unit gives the sequences every instruction they use.
+static_assert(ExtendedUnit<SoftwareUnit>);
 
 // Returns x with its sign bit cleared and every other bit as it was; no unit is involved.
 inline Double AbsoluteDouble(const Double& x) {

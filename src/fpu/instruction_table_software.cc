@@ -4,7 +4,7 @@
 
 #include <cassert>
 
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 

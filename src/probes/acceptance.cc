@@ -1,8 +1,8 @@
 #include "probes/acceptance.h"
 
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
+#include "base/x87_constants.h"
 #include "probes/units_apart.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 

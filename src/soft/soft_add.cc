@@ -1,6 +1,6 @@
 // FADD and FSUB: the exact sum of two 80-bit values, rounded once to 64 bits.
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

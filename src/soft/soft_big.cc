@@ -1,7 +1,7 @@
 // Multiword fixed-point arithmetic for the primitives' careful path. Speed hardly matters
 // here (the path runs about once in 2^45 results), so every operation is the plain
 // schoolbook one.
-#include "fpu/soft_big.h"
+#include "soft/soft_big.h"
 
 #include <bit>
 #include <cassert>

@@ -4,7 +4,7 @@
 // less than one unit of the last word kept.
 #include <cassert>
 
-#include "fpu/soft_big.h"
+#include "soft/soft_big.h"
 
 namespace torvanix::soft {
 namespace {

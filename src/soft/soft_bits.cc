@@ -1,7 +1,7 @@
 // The operations that never round: the constants the unit loads, the two sign operations
 // and the comparison.
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

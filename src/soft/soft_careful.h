@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "base/ieee.h"
-#include "fpu/soft_big.h"
-#include "fpu/soft_fixed.h"
+#include "soft/soft_big.h"
+#include "soft/soft_fixed.h"
 
 namespace torvanix::soft {
 

@@ -2,8 +2,8 @@
 // exactly, rounded once to 64 bits.
 #include <cassert>
 
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

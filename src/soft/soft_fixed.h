@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "base/ieee.h"
-#include "fpu/soft_round.h"
 #include "base/wide_integer.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 

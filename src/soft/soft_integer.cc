@@ -1,7 +1,7 @@
 // FRNDINT and FSCALE: rounding to an integer, and scaling by a power of two given as an
 // 80-bit value that is truncated to an integer first.
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

@@ -2,8 +2,8 @@
 // the rounding of an 80-bit value to either.
 #include <bit>
 
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

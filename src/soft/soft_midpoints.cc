@@ -2,8 +2,8 @@
 // careful path's words, lies far enough from every midpoint for its error bound to decide.
 #include <cassert>
 
-#include "fpu/soft_careful.h"
-#include "fpu/soft_fixed.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_fixed.h"
 
 namespace torvanix::soft {
 namespace {

@@ -1,6 +1,6 @@
 // FMUL: the exact 128-bit product of two 64-bit significands, rounded once to 64 bits.
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

@@ -3,9 +3,9 @@
 // in partial steps of the size this machine's x87 takes, or of a size the caller names.
 #include <cassert>
 
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "base/x87_constants.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

@@ -1,5 +1,5 @@
 // The rounding every software operation ends with, and the NaN pick of two operands.
-#include "fpu/soft_round.h"
+#include "soft/soft_round.h"
 
 #include <cassert>
 

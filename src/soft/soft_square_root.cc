@@ -3,8 +3,8 @@
 #include <array>
 #include <cassert>
 
-#include "fpu/soft_extended.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

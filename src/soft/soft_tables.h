@@ -1,6 +1,6 @@
 // The fixed-point tables of the four elementary primitives. tools/soft_tables.py writes them
-// (src/fpu/soft_tables_*.cc) from integer arithmetic at 400 bits; each entry is the nearest
-// integer to its value times the scale named beside it, and tests/fpu/soft_tables_test.cc
+// (src/soft/soft_tables_*.cc) from integer arithmetic at 400 bits; each entry is the nearest
+// integer to its value times the scale named beside it, and tests/soft/soft_tables_test.cc
 // recomputes every entry with MPFR.
 #pragma once
 

@@ -7,10 +7,10 @@
 #include <cassert>
 
 #include "base/ieee.h"
-#include "fpu/soft_careful.h"
-#include "fpu/soft_extended.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_tables.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_tables.h"
 
 namespace torvanix::soft {
 namespace {

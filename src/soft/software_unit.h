@@ -8,8 +8,7 @@
 
 #include "base/ieee.h"
 #include "base/types.h"
-#include "fpu/extended_unit.h"
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 
@@ -89,7 +88,5 @@ struct SoftwareUnit {
     return value;
   }
 };
-
-static_assert(ExtendedUnit<SoftwareUnit>);
 
 }  // namespace torvanix

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 namespace {

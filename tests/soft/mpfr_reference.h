@@ -10,9 +10,9 @@
 #include <mpfr.h>
 
 #include "base/ieee.h"
-#include "fpu/soft_careful.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_round.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft_testing {
 

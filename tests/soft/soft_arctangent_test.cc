@@ -3,12 +3,12 @@
 // gives them, and a comparison with that x87.
 #include <gtest/gtest.h>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_careful.h"
-#include "fpu/soft_extended.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_operands.h"
-#include "fpu/soft_primitive_tally.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_operands.h"
+#include "soft/soft_primitive_tally.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

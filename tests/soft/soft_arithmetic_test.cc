@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/wide_integer.h"
-#include "fpu/soft_extended.h"
-#include "soft_operands.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_operands.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

@@ -2,8 +2,8 @@
 // the x87 on operands of every class and against orders worked out by hand.
 #include <gtest/gtest.h>
 
-#include "fpu/soft_extended.h"
-#include "soft_operands.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_operands.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

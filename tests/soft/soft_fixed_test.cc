@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_careful.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_operands.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_operands.h"
 
 namespace torvanix::soft {
 namespace {

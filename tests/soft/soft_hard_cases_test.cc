@@ -5,11 +5,11 @@
 
 #include <iostream>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_extended.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_hard_cases.h"
-#include "fpu/soft_operands.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_hard_cases.h"
+#include "soft/soft_operands.h"
 
 namespace torvanix::soft {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "fpu/soft_extended.h"
-#include "soft_operands.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_operands.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

@@ -5,12 +5,12 @@
 
 #include <bit>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_careful.h"
-#include "fpu/soft_extended.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_operands.h"
-#include "fpu/soft_primitive_tally.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_operands.h"
+#include "soft/soft_primitive_tally.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

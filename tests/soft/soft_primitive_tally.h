@@ -11,9 +11,9 @@
 #include <iostream>
 #include <string>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_fixed.h"
-#include "fpu/soft_operands.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_operands.h"
 
 namespace torvanix::soft_testing {
 

@@ -4,9 +4,9 @@
 // remainders of huge quotients and of steps of a given size worked out by hand.
 #include <gtest/gtest.h>
 
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
-#include "soft_operands.h"
+#include "base/x87_constants.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_operands.h"
 #include "support/sample_count.h"
 
 namespace torvanix::soft {

@@ -2,7 +2,7 @@
 // against values worked out by hand at the edges of the format.
 #include <gtest/gtest.h>
 
-#include "fpu/soft_round.h"
+#include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {

@@ -3,8 +3,8 @@
 // cosine's in exact rationals (the generator uses the Bernoulli numbers instead).
 #include <gtest/gtest.h>
 
-#include "fpu/mpfr_reference.h"
-#include "fpu/soft_tables.h"
+#include "soft/mpfr_reference.h"
+#include "soft/soft_tables.h"
 
 namespace torvanix::soft {
 namespace {

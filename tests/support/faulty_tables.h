@@ -3,10 +3,10 @@
 #pragma once
 
 #include "base/ieee.h"
+#include "base/x87_constants.h"
 #include "fpu/float_unit.h"
 #include "fpu/instruction_table.h"
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 #if TORVANIX_HAS_X87
 #include "fpu/x87.h"

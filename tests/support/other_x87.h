@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "base/ieee.h"
+#include "base/x87_constants.h"
 #include "fpu/instruction_table.h"
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
 #include "probes/instruction_probe.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix::testing {
 
