@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fpu/x87.h"
 #include "soft/soft_extended.h"
+#include "x87/x87.h"
 
 namespace torvanix {
 namespace {

@@ -4,7 +4,7 @@
 
 // Only where there is an x87 to drive.
 #if TORVANIX_HAS_X87
-#include "fpu/x87.h"
+#include "x87/x87.h"
 
 namespace torvanix {
 

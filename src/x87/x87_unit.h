@@ -3,8 +3,7 @@
 #pragma once
 
 #include "base/types.h"
-#include "fpu/extended_unit.h"
-#include "fpu/x87.h"
+#include "x87/x87.h"
 
 namespace torvanix {
 
@@ -69,7 +68,5 @@ struct X87Unit {
   [[gnu::always_inline]] static bool IsAbove(Value a, Value b) { return x87::IsAbove(a, b); }
   [[gnu::always_inline]] static bool IsEqual(Value a, Value b) { return x87::IsEqual(a, b); }
 };
-
-static_assert(ExtendedUnit<X87Unit>);
 
 }  // namespace torvanix

@@ -13,7 +13,7 @@
 // The x87 has a unit to compare with; its long double is the FSTP m80 layout.
 #if defined(__i386__) || defined(__x86_64__)
 #define TORVANIX_HAS_X87_REFERENCE 1
-#include "fpu/x87.h"
+#include "x87/x87.h"
 #endif
 
 namespace torvanix {

@@ -9,7 +9,7 @@
 #include "soft/soft_extended.h"
 
 #if TORVANIX_HAS_X87
-#include "fpu/x87.h"
+#include "x87/x87.h"
 #endif
 
 namespace torvanix::testing {

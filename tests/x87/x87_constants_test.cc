@@ -6,7 +6,7 @@
 #include "base/ieee.h"
 
 #if TORVANIX_HAS_X87
-#include "fpu/x87.h"
+#include "x87/x87.h"
 
 namespace torvanix {
 namespace {
