@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
-#include "fpu/instruction_table.h"
 #include "probes/instruction_probe.h"
+#include "probes/instruction_table.h"
 
 namespace torvanix {
 

@@ -1,6 +1,6 @@
 // The instruction table on the software unit: every entry computes in integer arithmetic,
 // so it needs no reset and never traps.
-#include "fpu/instruction_table.h"
+#include "probes/instruction_table.h"
 
 #include <cassert>
 

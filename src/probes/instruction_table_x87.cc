@@ -1,6 +1,6 @@
 // The instruction table on this machine's x87: each entry resets the unit, loads its operands
 // with FLD m80, runs its one instruction and stores every result with FSTP m80.
-#include "fpu/instruction_table.h"
+#include "probes/instruction_table.h"
 
 // Only where there is an x87 to drive.
 #if TORVANIX_HAS_X87

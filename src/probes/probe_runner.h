@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
-#include "fpu/instruction_table.h"
 #include "probes/instruction_probe.h"
+#include "probes/instruction_table.h"
 #include "probes/probe_text.h"
 
 namespace torvanix {

@@ -5,7 +5,7 @@
 #include "base/ieee.h"
 #include "base/x87_constants.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
+#include "probes/instruction_table.h"
 #include "soft/soft_extended.h"
 
 #if TORVANIX_HAS_X87

@@ -9,8 +9,8 @@
 
 #include "base/ieee.h"
 #include "base/x87_constants.h"
-#include "fpu/instruction_table.h"
 #include "probes/instruction_probe.h"
+#include "probes/instruction_table.h"
 #include "soft/soft_extended.h"
 
 namespace torvanix::testing {
