@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
 #include "numtext/progress_line.h"
 #include "numtext/report_text.h"
 

@@ -1,11 +1,11 @@
-#include "probes/instruction_compare.h"
+#include "compare/instruction_comparison.h"
 
 #include <algorithm>
 #include <string>
 
+#include "compare/instruction_operands.h"
 #include "numtext/report_text.h"
 #include "probes/acceptance.h"
-#include "probes/compare_operands.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
 #include "probes/units_apart.h"

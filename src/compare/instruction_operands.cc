@@ -1,4 +1,4 @@
-#include "probes/compare_operands.h"
+#include "compare/instruction_operands.h"
 
 #include <cassert>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
 
 #include "base/ieee.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "compare/compare_operands.h"
+#include "compare/operation_operands.h"
 #include "compare/random_bits.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"

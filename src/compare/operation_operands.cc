@@ -1,6 +1,6 @@
 // Each operation's mix of draws. The weights favour the interesting ranges; any bit
 // patterns keep every class of operand (NaNs and infinities too) coming up in all of them.
-#include "compare/compare_operands.h"
+#include "compare/operation_operands.h"
 
 #include <initializer_list>
 

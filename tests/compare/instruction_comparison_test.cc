@@ -1,6 +1,6 @@
 // The random comparison of two units' instructions: the x87 against the software unit, the
 // same operands from the same seed, and a faulty or trapping unit found out and gone past.
-#include "probes/instruction_compare.h"
+#include "compare/instruction_comparison.h"
 
 #include <gtest/gtest.h>
 

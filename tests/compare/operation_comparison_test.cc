@@ -1,6 +1,6 @@
 // How two results are judged apart, and the tally of an operation run through two units, one
 // of them made to miss on purpose.
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
 #include "fpu/float_unit.h"
 #include "numtext/report_text.h"
 #include "support/sample_count.h"
