@@ -4,8 +4,8 @@
 #include <string>
 
 #include "compare/operation_comparison.h"
-#include "numtext/progress_line.h"
-#include "numtext/report_text.h"
+#include "report/progress_line.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "compare/instruction_operands.h"
-#include "numtext/report_text.h"
 #include "probes/acceptance.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
 #include "probes/units_apart.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 

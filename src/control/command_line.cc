@@ -13,7 +13,7 @@
 #include "compare/compare_mode.h"
 #include "compare/instruction_comparison.h"
 #include "control/patience.h"
-#include "numtext/report_text.h"
+#include "report/report_text.h"
 #include "selftest/check_mode.h"
 
 namespace torvanix {

@@ -1,8 +1,8 @@
-#include "numtext/progress_line.h"
+#include "report/progress_line.h"
 
 #include <algorithm>
 
-#include "numtext/report_text.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 

@@ -1,4 +1,4 @@
-#include "numtext/report_text.h"
+#include "report/report_text.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // The progress line: when it shows, how it rewrites itself, and that it leaves a clean row.
-#include "numtext/progress_line.h"
+#include "report/progress_line.h"
 
 #include <gtest/gtest.h>
 
