@@ -3,17 +3,13 @@
 #include <cassert>
 #include <utility>
 
-#include "probes/acceptance.h"
+#include "base/x87_constants.h"
 
 namespace torvanix {
 
 namespace {
 
-// The constants the operations pass, as the unit loads them.
-constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};    // 1
-constexpr ExtendedBits kHalf = {0x8000000000000000, 0x3FFE};   // 1/2
-constexpr ExtendedBits kTwoPi = {0xC90FDAA22168C235, 0x4001};  // 2 x Pi64
-constexpr ExtendedBits kLnTwo = {0xB17217F7D1CF79AC, 0x3FFE};  // LnTwo64 = 1 / Log2e64
+constexpr ExtendedBits kHalf = {0x8000000000000000, 0x3FFE};  // 1/2, the largest |f| of 2 to the t
 
 // Returns the 80-bit value of significand with an unbiased exponent and a sign.
 ExtendedBits WithExponent(std::uint64_t significand, int exponent, bool negative) {
@@ -65,7 +61,7 @@ void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, Exten
       a = source.Below(100) == 0 ? kHalf : source.Normal(-70, -2);
       return;
     case Instruction::YLog2X:  // ln x, and y log2 x of the power
-      a = source.Below(3) == 0 ? kLnTwo : source.DoubleValue();
+      a = source.Below(3) == 0 ? kLnTwo64 : source.DoubleValue();
       b = source.Below(3) == 0 ? source.Normal(-64, -1) : source.DoubleValue();
       b.signExponent &= ExtendedFormat::kExponentMask;  // x above 0
       return;
@@ -74,8 +70,8 @@ void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, Exten
       return;
     default:  // FPATAN: a over 1 below 1, 1 over a above it
       assert(instruction == Instruction::PartialArctangent);
-      a = source.Below(2) ? source.Normal(-70, -1) : kOne;
-      b = a == kOne ? source.Normal(0, 1023) : kOne;
+      a = source.Below(2) ? source.Normal(-70, -1) : kExtendedOne;
+      b = a == kExtendedOne ? source.Normal(0, 1023) : kExtendedOne;
       return;
   }
 }
@@ -166,7 +162,7 @@ void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& 
       return;
     case Instruction::PartialRemainder:  // |x| by 2 x Pi64, partial steps included
       a = anyPattern ? source.AnyPattern() : source.Normal(-2, 1023);
-      b = anyPattern ? source.AnyPattern() : kTwoPi;
+      b = anyPattern ? source.AnyPattern() : kTwoPi64;
       return;
     default:
       a = source.AnyPattern();

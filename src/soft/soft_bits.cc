@@ -1,18 +1,11 @@
 // The operations that never round: the constants the unit loads, the two sign operations
 // and the comparison.
+#include "base/x87_constants.h"
 #include "soft/soft_extended.h"
 #include "soft/soft_round.h"
 
 namespace torvanix::soft {
 namespace {
-
-// The constants after a reset (rounding to nearest), each the correctly rounded 80-bit value:
-//   Pi64     4000 C90FDAA22168C235  3.14159265358979323851, 5.0E-20 above pi
-//   Log2e64  3FFF B8AA3B295C17F0BC  1.4426950408889634074
-constexpr ExtendedBits kPi = {0xC90FDAA22168C235, 0x4000};
-constexpr ExtendedBits kLog2e = {0xB8AA3B295C17F0BC, 0x3FFF};
-constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};   // 1.0: exponent 0, integer bit
-constexpr ExtendedBits kZero = {0x0000000000000000, 0x0000};  // +0
 
 // Returns how two non-zero magnitudes order: infinities above every finite value, finite
 // ones by normalized exponent, then significand.
@@ -38,17 +31,18 @@ constexpr Order Reversed(Order order) {
 
 }  // namespace
 
+// The constants after a reset (rounding to nearest), each the correctly rounded 80-bit value.
 ExtendedBits LoadPi() {
-  return kPi;
+  return kPi64;
 }
 ExtendedBits LoadLog2e() {
-  return kLog2e;
+  return kLog2e64;
 }
 ExtendedBits LoadOne() {
-  return kOne;
+  return kExtendedOne;
 }
 ExtendedBits LoadZero() {
-  return kZero;
+  return Zero(false);
 }
 
 // The sign operations touch no other bit, so NaNs stay signalling and unsupported

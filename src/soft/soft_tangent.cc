@@ -6,6 +6,7 @@
 #include <cassert>
 
 #include "base/ieee.h"
+#include "base/x87_constants.h"
 #include "soft/soft_careful.h"
 #include "soft/soft_extended.h"
 #include "soft/soft_fixed.h"
@@ -14,9 +15,7 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr int kSeriesTerms = 9;                           // h_9 d^18 < 2^-136 for d below 2^-7
-constexpr std::uint64_t kQuarterPi = 0xC90FDAA22168C235;  // Pi64 / 4 = this x 2^-64
-constexpr ExtendedBits kOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
+constexpr int kSeriesTerms = 9;  // h_9 d^18 < 2^-136 for d below 2^-7
 
 // Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
 UInt128 MagnitudeFixed(const FiniteOperand& t) {
@@ -67,19 +66,20 @@ TangentPair PartialTangent(ExtendedBits t) {
     case ExtendedClass::Infinity:
       return {DefaultNaN(), DefaultNaN()};
     case ExtendedClass::Zero:
-      return {kOne, t};
+      return {kExtendedOne, t};
     default:
       break;
   }
   const FiniteOperand finite = FiniteFrom(operand.value);
   const bool beyondQuarterPi =
-      finite.exponent > -1 || (finite.exponent == -1 && finite.significand > kQuarterPi);
+      finite.exponent > -1 ||
+      (finite.exponent == -1 && finite.significand > kQuarterPi64.significand);
   if (beyondQuarterPi) return {DefaultNaN(), DefaultNaN()};
   ExtendedBits result;
   if (RoundApproximation(ApproximateTangent(finite), result) != Decision::Decided) {
     result = RoundCarefully([&](int count) { return CarefulTangent(finite, count); });
   }
-  return {kOne, result};
+  return {kExtendedOne, result};
 }
 
 // The careful path: tan t = t S / C with S = sin(t) / t and C = cos t by their Taylor

@@ -16,20 +16,6 @@ namespace torvanix::x87 {
 // The 80-bit working format: 1 sign bit, 15-bit exponent biased by 16383, 64-bit significand.
 using Extended = long double;
 
-// The constants the unit loads after a reset (rounding to nearest), sign and exponent first,
-// then the 64-bit significand with its explicit leading bit:
-//   FLDPI   Pi64     4000 C90FDAA22168C235  3.14159265358979323851 (5.0E-20 above pi)
-//   FLDL2E  Log2e64  3FFF B8AA3B295C17F0BC  1.4426950408889634074
-//   FLD1             3FFF 8000000000000000  1
-//   FLDZ             0000 0000000000000000  +0
-// 1 / Log2e64 rounds to LnTwo64 3FFE B17217F7D1CF79AC (0.69314718055994530943).
-inline constexpr std::uint16_t kPiSignExponent = 0x4000;
-inline constexpr std::uint64_t kPiSignificand = 0xC90FDAA22168C235;
-inline constexpr std::uint16_t kLog2eSignExponent = 0x3FFF;
-inline constexpr std::uint64_t kLog2eSignificand = 0xB8AA3B295C17F0BC;
-inline constexpr std::uint16_t kLnTwoSignExponent = 0x3FFE;
-inline constexpr std::uint64_t kLnTwoSignificand = 0xB17217F7D1CF79AC;
-
 // FNINIT: 64-bit precision, round to nearest even, every exception masked, stack emptied.
 // It also stands as a compiler barrier for memory, so each call of an operation in a loop
 // reads its operands afresh and its caller's store of the previous result is not sunk.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/x87_constants.h"
 #include "soft/soft_extended.h"
 
 namespace torvanix {

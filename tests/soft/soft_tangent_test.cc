@@ -3,6 +3,7 @@
 // this machine's x87.
 #include <gtest/gtest.h>
 
+#include "base/x87_constants.h"
 #include "soft/mpfr_reference.h"
 #include "soft/soft_careful.h"
 #include "soft/soft_extended.h"
@@ -16,7 +17,7 @@ namespace {
 
 using soft_testing::Mpfr;
 
-constexpr std::uint64_t kQuarterPi = 0xC90FDAA22168C235;  // Pi64 / 4 = this x 2^-64
+constexpr std::uint64_t kQuarterPi = kQuarterPi64.significand;  // Pi64 / 4 = this x 2^-64
 constexpr ExtendedBits kOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
 
 // A random t with 0 < |t| <= Pi64 / 4: everyday sizes, tiny ones down to the denormals, the

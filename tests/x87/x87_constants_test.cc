@@ -1,9 +1,11 @@
-// The constants the unit supplies after a reset, and LnTwo64 formed from Log2e64.
+// The constants the x87 loads after a reset are those of base/x87_constants.h, and LnTwo64
+// is 1 / Log2e64 rounded; FPREM, repeated, finishes the remainder of a huge quotient.
 #include <gtest/gtest.h>
 
 #include <bit>
 
 #include "base/ieee.h"
+#include "base/x87_constants.h"
 
 #if TORVANIX_HAS_X87
 #include "x87/x87.h"
@@ -23,9 +25,10 @@ TEST(X87ConstantsTest, PiLog2eAndLnTwoHaveTheirPatterns) {
   const ExtendedBits pi = BitsOf(x87::LoadPi());
   const ExtendedBits log2e = BitsOf(x87::LoadLog2e());
   const ExtendedBits lnTwo = BitsOf(x87::Divide(x87::LoadOne(), x87::LoadLog2e()));
-  EXPECT_EQ(pi, (ExtendedBits{x87::kPiSignificand, x87::kPiSignExponent}));
-  EXPECT_EQ(log2e, (ExtendedBits{x87::kLog2eSignificand, x87::kLog2eSignExponent}));
-  EXPECT_EQ(lnTwo, (ExtendedBits{x87::kLnTwoSignificand, x87::kLnTwoSignExponent}));
+  EXPECT_EQ(pi, kPi64);
+  EXPECT_EQ(log2e, kLog2e64);
+  EXPECT_EQ(lnTwo, kLnTwo64);
+  EXPECT_EQ(BitsOf(x87::LoadOne()), kExtendedOne);
 }
 
 TEST(X87ConstantsTest, RemainderIsCompleteForAHugeQuotient) {
