@@ -77,7 +77,8 @@ void X87PartialTangent(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     x87::Reset();
-    const x87::TangentPair pair = x87::PartialTangent(ToExtended(kQuarterPiOrLess[i++ & 255]));
+    const TangentPair<x87::Extended> pair =
+        x87::PartialTangent(ToExtended(kQuarterPiOrLess[i++ & 255]));
     benchmark::DoNotOptimize(pair.x);
     benchmark::DoNotOptimize(pair.y);
   }

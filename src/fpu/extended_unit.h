@@ -7,6 +7,7 @@
 
 #include <concepts>
 
+#include "base/ieee.h"
 #include "base/types.h"
 
 namespace torvanix {
@@ -46,8 +47,7 @@ concept ExtendedUnit = requires(typename U::Value x, typename U::Value y, const 
   { U::Scale(x, y) } -> std::same_as<typename U::Value>;
   { U::PartialRemainder(x, y, incomplete) } -> std::same_as<typename U::Value>;
   // FPTAN's pair (x = 1, y = tan t), FPATAN of y over x, FYL2X of y and x.
-  { U::PartialTangent(x).x } -> std::convertible_to<typename U::Value>;
-  { U::PartialTangent(x).y } -> std::convertible_to<typename U::Value>;
+  { U::PartialTangent(x) } -> std::same_as<TangentPair<typename U::Value>>;
   { U::PartialArctangent(y, x) } -> std::same_as<typename U::Value>;
   { U::YLog2X(y, x) } -> std::same_as<typename U::Value>;
   // FCOMI: above and equal, both false when either side is a NaN.

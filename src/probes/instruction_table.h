@@ -10,23 +10,6 @@
 
 namespace torvanix {
 
-// The two values FPTAN leaves: y / x is the tangent (real units give x = 1).
-struct ExtendedPair {
-  ExtendedBits x;
-  ExtendedBits y;
-
-  friend constexpr bool operator==(const ExtendedPair&, const ExtendedPair&) = default;
-};
-
-// FCOMI's answer in EFLAGS: none set above, CF below, ZF equal, all three unordered.
-struct ComparisonFlags {
-  bool carry = false;
-  bool parity = false;
-  bool zero = false;
-
-  friend constexpr bool operator==(const ComparisonFlags&, const ComparisonFlags&) = default;
-};
-
 struct InstructionTable {
   const char* name;  // "x87" or "software", as the reports name the unit
 
@@ -59,7 +42,7 @@ struct InstructionTable {
   ExtendedBits (*Scale)(ExtendedBits x, ExtendedBits n);
 
   // The four elementary primitives: FPTAN, FPATAN (the angle of (x, y)), FYL2X, F2XM1.
-  ExtendedPair (*PartialTangent)(ExtendedBits t);
+  TangentPair<ExtendedBits> (*PartialTangent)(ExtendedBits t);
   ExtendedBits (*PartialArctangent)(ExtendedBits y, ExtendedBits x);
   ExtendedBits (*YLog2X)(ExtendedBits y, ExtendedBits x);
   ExtendedBits (*TwoToXMinusOne)(ExtendedBits x);

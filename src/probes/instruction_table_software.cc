@@ -22,11 +22,6 @@ std::uint16_t ResetControlWord() {
   return kResetControlWord;
 }
 
-ExtendedPair PartialTangent(ExtendedBits t) {
-  const soft::TangentPair pair = soft::PartialTangent(t);
-  return {pair.x, pair.y};
-}
-
 ComparisonFlags Compare(ExtendedBits a, ExtendedBits b) {
   switch (soft::Compare(a, b)) {
     case soft::Order::Below:
@@ -62,7 +57,7 @@ const InstructionTable& SoftInstructionTable() {
       .PartialRemainder = soft::PartialRemainder,
       .RoundToInteger = soft::RoundToInteger,
       .Scale = soft::Scale,
-      .PartialTangent = PartialTangent,
+      .PartialTangent = soft::PartialTangent,
       .PartialArctangent = soft::PartialArctangent,
       .YLog2X = soft::YLog2X,
       .TwoToXMinusOne = soft::TwoToXMinusOne,

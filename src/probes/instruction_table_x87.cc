@@ -73,9 +73,9 @@ ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomp
   return Bits(x87::PartialRemainder(dividend, x87::Load(divisor), incomplete));
 }
 
-ExtendedPair PartialTangent(ExtendedBits t) {
+TangentPair<ExtendedBits> PartialTangent(ExtendedBits t) {
   x87::Reset();
-  const x87::TangentPair pair = x87::PartialTangent(x87::Load(t));
+  const TangentPair<Extended> pair = x87::PartialTangent(x87::Load(t));
   const ExtendedBits x = Bits(pair.x);
   return {x, Bits(pair.y)};
 }
@@ -83,8 +83,7 @@ ExtendedPair PartialTangent(ExtendedBits t) {
 ComparisonFlags Compare(ExtendedBits a, ExtendedBits b) {
   x87::Reset();
   const Extended left = x87::Load(a);
-  const x87::ComparisonFlags flags = x87::CompareFlags(left, x87::Load(b));
-  return {.carry = flags.below, .parity = flags.unordered, .zero = flags.equal};
+  return x87::CompareFlags(left, x87::Load(b));
 }
 
 }  // namespace

@@ -82,11 +82,7 @@ ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x);
 // FPTAN on |t| <= Pi64 / 4: x = 1 and y = tan t (a zero keeps its sign). Beyond Pi64 / 4,
 // and for an infinite t, both are the default NaN: the operations reduce their arguments
 // into this range first, so the unit's own reduction is not modelled.
-struct TangentPair {
-  ExtendedBits x;
-  ExtendedBits y;
-};
-TangentPair PartialTangent(ExtendedBits t);
+TangentPair<ExtendedBits> PartialTangent(ExtendedBits t);
 // FPATAN: the angle of the point (x, y), from -pi to pi, in every quadrant: zeros and
 // infinities give the x87's angles (atan2(+-0, -0) = +-pi, atan2(+-inf, -inf) = +-3pi/4).
 ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x);

@@ -57,7 +57,7 @@ Approximation ApproximateTangent(const FiniteOperand& t) {
   return ApproximationFromFixed(t.negative, quotient, 126 - shift, 8);
 }
 
-TangentPair PartialTangent(ExtendedBits t) {
+TangentPair<ExtendedBits> PartialTangent(ExtendedBits t) {
   const Operand operand = Unpack(t);
   switch (operand.kind) {
     case ExtendedClass::NaN:

@@ -64,7 +64,7 @@ struct SoftwareUnit {
     return soft::PartialRemainder(a, divisor, incomplete);
   }
 
-  static soft::TangentPair PartialTangent(Value t) { return soft::PartialTangent(t); }
+  static TangentPair<Value> PartialTangent(Value t) { return soft::PartialTangent(t); }
   static Value PartialArctangent(Value y, Value x) { return soft::PartialArctangent(y, x); }
   static Value YLog2X(Value y, Value x) { return soft::YLog2X(y, x); }
 

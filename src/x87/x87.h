@@ -231,15 +231,10 @@ inline Extended PartialRemainder(Extended a, Extended divisor, bool& incomplete)
   return a;
 }
 
-// The two numbers FPTAN leaves: y / x is the tangent (the unit gives x = 1).
-struct TangentPair {
-  Extended x;
-  Extended y;
-};
 // FPTAN: the partial tangent of t, for |t| below 2 to the 63.
 // The outputs are plain locals: written straight into the struct's members they made GCC
 // keep a copy of the pair in memory as well.
-inline TangentPair PartialTangent(Extended t) {
+inline TangentPair<Extended> PartialTangent(Extended t) {
   Extended x;
   Extended y;
   asm volatile("fptan" : "=t"(x), "=u"(y) : "0"(t));
@@ -280,18 +275,11 @@ inline bool IsEqual(Extended a, Extended b) {
   return zero && ordered;
 }
 
-// The three flags FCOMIP sets: CF when a is below b, ZF when equal, all three (PF among
-// them) when the two are unordered.
-struct ComparisonFlags {
-  bool below;
-  bool equal;
-  bool unordered;
-};
-// FCOMIP: a compared with b, both popped.
+// FCOMIP: a compared with b, both popped; the three flags it sets.
 inline ComparisonFlags CompareFlags(Extended a, Extended b) {
   ComparisonFlags flags;
   asm volatile("fcomip %%st(1), %%st\n\tfstp %%st(0)"
-               : "=@ccc"(flags.below), "=@cce"(flags.equal), "=@ccp"(flags.unordered)
+               : "=@ccc"(flags.carry), "=@cce"(flags.zero), "=@ccp"(flags.parity)
                : "t"(a), "u"(b)
                : "st", "st(1)");
   return flags;

@@ -2,6 +2,7 @@
 // forced inline, so that an operation on this unit is the instruction sequence itself.
 #pragma once
 
+#include "base/ieee.h"
 #include "base/types.h"
 #include "x87/x87.h"
 
@@ -57,7 +58,7 @@ struct X87Unit {
     return x87::PartialRemainder(a, divisor, incomplete);
   }
 
-  [[gnu::always_inline]] static x87::TangentPair PartialTangent(Value t) {
+  [[gnu::always_inline]] static TangentPair<Value> PartialTangent(Value t) {
     return x87::PartialTangent(t);
   }
   [[gnu::always_inline]] static Value PartialArctangent(Value y, Value x) {

@@ -25,10 +25,10 @@ TEST(SoftBitsTest, ConstantsAreTheUnits) {
 // The order the unit's flags give: unordered sets all three, so it is read first.
 Order UnitOrder(ExtendedBits a, ExtendedBits b) {
   x87::Reset();
-  const x87::ComparisonFlags flags = x87::CompareFlags(ToLongDouble(a), ToLongDouble(b));
-  if (flags.unordered) return Order::Unordered;
-  if (flags.equal) return Order::Equal;
-  return flags.below ? Order::Below : Order::Above;
+  const ComparisonFlags flags = x87::CompareFlags(ToLongDouble(a), ToLongDouble(b));
+  if (flags.parity) return Order::Unordered;
+  if (flags.zero) return Order::Equal;
+  return flags.carry ? Order::Below : Order::Above;
 }
 
 TEST(SoftBitsTest, SignsAndComparisonsMatchTheUnit) {

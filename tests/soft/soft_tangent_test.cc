@@ -61,12 +61,12 @@ TEST(SoftTangentTest, CorrectlyRoundedWithinTheFastPathsBound) {
     soft_testing::SetExtended(argument.get(), t);
     mpfr_tan(exact.get(), argument.get(), MPFR_RNDN);
     const Approximation approximation = ApproximateTangent(FiniteFrom(Unpack(t).value));
-    const TangentPair ours = PartialTangent(t);
+    const TangentPair<ExtendedBits> ours = PartialTangent(t);
     ASSERT_EQ(ours.x, kOne) << t;
     ASSERT_TRUE(tally.Check(approximation, ours.y, exact.get())) << t;
 #if defined(TORVANIX_HAS_X87_REFERENCE)
     x87::Reset();
-    const x87::TangentPair x87Pair = x87::PartialTangent(soft_testing::ToLongDouble(t));
+    const TangentPair<long double> x87Pair = x87::PartialTangent(soft_testing::ToLongDouble(t));
     ASSERT_EQ(soft_testing::FromLongDouble(x87Pair.x), kOne) << t;
     tally.CountX87(soft_testing::FromLongDouble(x87Pair.y), ours.y, exact.get());
 #endif
@@ -113,7 +113,7 @@ TEST(SoftTangentTest, SpecialArgumentsGiveTheirPairs) {
       {{0x4000000000000000, 0x3FFD}, DefaultNaN(), DefaultNaN()},  // unnormal
   };
   for (const Case& c : cases) {
-    const TangentPair pair = PartialTangent(c.t);
+    const TangentPair<ExtendedBits> pair = PartialTangent(c.t);
     EXPECT_EQ(pair.x, c.x) << c.t;
     EXPECT_EQ(pair.y, c.y) << c.t;
   }

@@ -35,8 +35,8 @@ inline ExtendedBits RoundedTo53Bits(ExtendedBits x) {
 }
 
 // FPTAN whose tangent keeps only 53 bits.
-inline ExtendedPair TangentTo53Bits(ExtendedBits t) {
-  const ExtendedPair pair = SoundTable().PartialTangent(t);
+inline TangentPair<ExtendedBits> TangentTo53Bits(ExtendedBits t) {
+  const TangentPair<ExtendedBits> pair = SoundTable().PartialTangent(t);
   return {pair.x, RoundedTo53Bits(pair.y)};
 }
 
