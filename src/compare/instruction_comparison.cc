@@ -99,13 +99,14 @@ void CompareBatchGoingPastStops(ComparisonRun& run, InstructionGuard& guard,
   }
 }
 
-// Returns the tally of count operand sets of one instruction, going past any that stop.
+// Returns the tally of count operand sets of one instruction, drawn from its own stream of
+// the run's seed, going past any that stop.
 ComparisonTally CompareOne(Instruction instruction, const InstructionTable& tested,
                            const InstructionTable& reference, std::uint64_t count,
                            std::uint64_t seed, InstructionGuard& guard) {
   ComparisonTally tally;
   tally.instruction = instruction;
-  OperandSource source(seed);
+  OperandSource source(RandomStream(seed, static_cast<std::uint64_t>(instruction)));
   std::vector<ComparedCase> sets(kBatch);
   ComparisonRun run{&tested, &reference, instruction, sets.data(), 0, {}};
   for (std::uint64_t done = 0; done < count; done += run.size) {
@@ -179,11 +180,8 @@ std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
                                                  std::uint64_t count, std::uint64_t seed,
                                                  InstructionGuard& guard) {
   std::vector<ComparisonTally> tallies;
-  std::uint64_t instructionSeed = seed;
   for (const Instruction instruction : kCompared) {
-    // Each instruction draws from a stream of its own, whatever comes before it.
-    instructionSeed += 0x9E3779B97F4A7C15;  // 2^64 / golden ratio, Weyl sequence step
-    tallies.push_back(CompareOne(instruction, tested, reference, count, instructionSeed, guard));
+    tallies.push_back(CompareOne(instruction, tested, reference, count, seed, guard));
   }
   return tallies;
 }

@@ -79,7 +79,7 @@ void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, Exten
 }  // namespace
 
 std::uint64_t OperandSource::Significand() {
-  std::uint64_t bits = random_();
+  std::uint64_t bits = random_.Next();
   const int shape = Below(4);
   const int run = Below(64);
   if (shape == 1) bits &= ~std::uint64_t{0} << run;
@@ -88,31 +88,31 @@ std::uint64_t OperandSource::Significand() {
 }
 
 ExtendedBits OperandSource::AnyPattern() {
-  const bool negative = (random_() & 1) != 0;
+  const bool negative = (random_.Next() & 1) != 0;
   const int kind = Below(100);
   if (kind < 50) return Normal(-16382, 16383, true);
   if (kind < 60) return Normal(16383 - 80, 16383, true);    // near overflow
   if (kind < 70) return Normal(-16382, -16382 + 80, true);  // near underflow
   const std::uint16_t sign = negative ? ExtendedFormat::kSignBit : 0;
   if (kind < 80) {  // denormals of every size
-    return {(random_() & ~ExtendedFormat::kIntegerBit) >> Below(64), sign};
+    return {(random_.Next() & ~ExtendedFormat::kIntegerBit) >> Below(64), sign};
   }
   if (kind < 85) return {0, sign};
   const std::uint16_t allOnes = sign | ExtendedFormat::kExponentAllOnes;
   if (kind < 92) return {ExtendedFormat::kIntegerBit, allOnes};
-  std::uint64_t nan = random_() | ExtendedFormat::kIntegerBit;  // quiet or signalling
+  std::uint64_t nan = random_.Next() | ExtendedFormat::kIntegerBit;  // quiet or signalling
   if (nan == ExtendedFormat::kIntegerBit) nan |= 1;
   return {nan, allOnes};
 }
 
 ExtendedBits OperandSource::Normal(int lowest, int highest, bool withSign) {
   const int exponent = lowest + Below(highest - lowest + 1);
-  return WithExponent(Significand(), exponent, withSign && (random_() & 1) != 0);
+  return WithExponent(Significand(), exponent, withSign && (random_.Next() & 1) != 0);
 }
 
 ExtendedBits OperandSource::DoubleValue() {
   for (;;) {
-    const std::uint64_t bits = random_();
+    const std::uint64_t bits = random_.Next();
     const std::uint64_t fraction = bits & DoubleFormat::kFractionMask;
     const int biased = static_cast<int>((bits & DoubleFormat::kExponentField) >> 52);
     if (biased == DoubleFormat::kExponentAllOnes) continue;

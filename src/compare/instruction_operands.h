@@ -3,20 +3,22 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "base/ieee.h"
+#include "compare/random_bits.h"
 #include "probes/instruction_probe.h"
 
 namespace torvanix {
 
 class OperandSource {
  public:
-  explicit OperandSource(std::uint64_t seed) : random_(seed) {}
+  explicit OperandSource(RandomBits random) : random_(random) {}
 
-  std::uint64_t Bits() { return random_(); }
+  std::uint64_t Bits() { return random_.Next(); }
   // Returns a number from 0 to bound - 1 (bound at most 2^32, so the bias is negligible).
-  int Below(int bound) { return static_cast<int>(random_() % static_cast<std::uint64_t>(bound)); }
+  int Below(int bound) {
+    return static_cast<int>(random_.Below(static_cast<std::uint64_t>(bound)));
+  }
 
   // A significand with its integer bit set: random, or with a long run of zeros or ones at
   // its foot, so that exact results, ties and near-ties come up.
@@ -33,7 +35,7 @@ class OperandSource {
   ExtendedBits Integer(int limit);
 
  private:
-  std::mt19937_64 random_;
+  RandomBits random_;
 };
 
 // Draws operands for instruction as the operations use it (a remainder by 2 x Pi64, a

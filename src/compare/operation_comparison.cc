@@ -6,13 +6,10 @@ namespace torvanix {
 
 namespace {
 
-// Returns the random stream of one operation and precision: the seed mixed with both, so
-// that each operation's operands depend on nothing else the run does.
+// Returns the random stream of one operation and precision: each has a number of its own.
 RandomBits StreamOf(std::uint64_t seed, FloatOperation operation, Precision type) {
-  std::uint64_t mixed = seed;
-  const std::uint64_t salt = SplitMix64(mixed);
-  const auto which = static_cast<std::uint64_t>(operation) * 2 + (type == Precision::Double);
-  return RandomBits(salt ^ (which * 0x9E3779B97F4A7C15));  // 2^64 / golden ratio
+  return RandomStream(seed,
+                      static_cast<std::uint64_t>(operation) * 2 + (type == Precision::Double));
 }
 
 }  // namespace
