@@ -123,15 +123,6 @@ ComparisonTally CompareOne(Instruction instruction, const InstructionTable& test
 constexpr std::size_t kMnemonicWidth = 11;  // "instruction"
 constexpr std::size_t kCountWidth = 10;
 
-// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
-// the text is the same everywhere: "99.9987".
-std::string ShareText(std::uint64_t part, std::uint64_t whole) {
-  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
-  std::string decimals = std::to_string(perMillion % 10'000);
-  decimals.insert(0, 4 - decimals.size(), '0');
-  return std::to_string(perMillion / 10'000) + "." + decimals;
-}
-
 // Writes the names of the columns.
 void WriteHeader(std::ostream& out) {
   out << PadRight("instruction", kMnemonicWidth);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "probes/probe_text.h"
 #include "report/report_text.h"
 
 namespace torvanix {

@@ -40,6 +40,13 @@ std::string PadLeft(std::string_view text, std::size_t width) {
   return padded;
 }
 
+std::string ShareText(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
+  std::string decimals = std::to_string(perMillion % 10'000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  return std::to_string(perMillion / 10'000) + "." + decimals;
+}
+
 std::string JsonString(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {

@@ -1,5 +1,6 @@
-// Small text pieces of the command-line reports: bit patterns in hex and as number text, and
-// padded columns.
+// The text pieces that the scriptable reports of --check, --bench and --compare share: bit
+// patterns in hex and as number text, padded columns, shares and times, JSON strings, and
+// arguments escaped for the command line's errors.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ std::string PadRight(std::string_view text, std::size_t width);
 
 // Returns blanks up to width characters followed by text; longer text is left whole.
 std::string PadLeft(std::string_view text, std::size_t width);
+
+// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
+// the text is the same everywhere: "99.9987" (and "0.0000" for a whole of 0).
+std::string ShareText(std::uint64_t part, std::uint64_t whole);
 
 // Returns text as a JSON string: in double quotes, with quotes, backslashes and control
 // characters escaped.
