@@ -1,8 +1,9 @@
 // What a unit gives the operations' sequences: the x87 instructions they use, on the unit's
 // own form of an Extended value. The sequences in float_*.h are written once against this
-// concept; X87Unit (x87_unit.h) runs them on the hardware, SoftwareUnit (software_unit.h)
-// in integer arithmetic. Each member means what the x87 instruction of that name does in
-// the reset state (64-bit precision, nearest even, every exception masked).
+// concept; X87Unit (x87/x87_unit.h) runs them on the hardware, SoftwareUnit
+// (soft/software_unit.h) in integer arithmetic. Each member means what the x87 instruction
+// of that name does in the reset state (64-bit precision, nearest even, every exception
+// masked).
 #pragma once
 
 #include <concepts>

@@ -1,5 +1,5 @@
 // The x87 instructions the operations rest on, one entry each, on 80-bit values as FSTP m80
-// stores them; two tables fill it: this machine's x87 and the software unit. Each entry
+// stores them; two tables fill it: the machine's x87 and the software unit. Each entry
 // starts from a reset unit, so no state passes from one call to the next.
 #pragma once
 
@@ -58,7 +58,7 @@ struct InstructionTable {
 };
 
 #if TORVANIX_HAS_X87
-// Returns the table whose entries run this machine's x87 instructions.
+// Returns the table whose entries run the machine's x87 instructions.
 const InstructionTable& X87InstructionTable();
 #endif
 

@@ -1,4 +1,4 @@
-// The instruction table on this machine's x87: each entry resets the unit, loads its operands
+// The instruction table on the machine's x87: each entry resets the unit, loads its operands
 // with FLD m80, runs its one instruction and stores every result with FSTP m80.
 #include "probes/instruction_table.h"
 

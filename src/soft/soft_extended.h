@@ -1,6 +1,13 @@
-// The software unit: the x87's instructions on 80-bit values, computed with integer
-// arithmetic only, so that every machine gives the bits an x87 gives after a reset
-// (64-bit precision, round to nearest even, every exception masked).
+// The software unit: an 80-bit x87 in integer arithmetic. Each function here is one x87
+// instruction on 80-bit values as the unit runs it after a reset (64-bit precision, round to
+// nearest even, every exception masked), and gives the bits the x87 gives wherever its
+// manuals fix them, the same on every machine. Where they leave the maker a choice, it takes
+// one: the four elementary primitives are correctly rounded, FPREM's partial step develops
+// 32 + D mod 32 quotient bits, and beyond the primitives' ranges F2XM1 returns its operand and
+// FPTAN the default NaN. It keeps no state and raises no exception; the only status it gives
+// is FPREM's C2 and FCOMI's order. It needs nothing above base/ (the formats, the 128-bit
+// integer and the x87's constants), so that it can be lifted out whole: soft/ is a library
+// that includes and links nothing else.
 //
 // Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any encoding:
 // zeros, denormals, normals, infinities and NaNs; pseudo-denormals (exponent 0, integer bit
@@ -71,8 +78,8 @@ Order Compare(ExtendedBits a, ExtendedBits b);
 // The four elementary primitives, each correctly rounded to 64 bits (nearest, ties to even)
 // wherever it is defined, denormal results included; NaN operands and unsupported encodings
 // give what every operation gives them.
-// F2XM1: 2 to the x, minus 1, for |x| up to 1 (-1 at -inf, +inf at +inf). Beyond |x| = 1
-// the operand comes back unchanged, as this machine's x87 returns it.
+// F2XM1: 2 to the x, minus 1, for |x| up to 1 (-1 at -inf, +inf at +inf). Beyond |x| = 1,
+// where the manuals leave the result undefined, the operand comes back unchanged.
 ExtendedBits TwoToXMinusOne(ExtendedBits x);
 // FYL2X: y times log2 x in one rounding, for every x >= 0 (denormals and +inf included) and
 // every y. For x = +-0: -inf times the sign of y (the default NaN for y = 0); for x = 1: a

@@ -1,6 +1,7 @@
 // FPREM, one step: the remainder of a by the divisor with the quotient truncated towards
-// zero, exact, taken in one step when the exponents are less than 64 apart and otherwise
-// in partial steps of the size this machine's x87 takes, or of a size the caller names.
+// zero, exact, taken in one step when the exponents are less than 64 apart and otherwise in
+// partial steps, as the x87's partial remainder takes them: of the unit's own size, or of a
+// size the caller names.
 #include <cassert>
 
 #include "base/x87_constants.h"
@@ -19,8 +20,9 @@ constexpr int kOwnStepBits = 0;
 // With exponents D apart, a's significand is sa x 2^(ea - 63) and the divisor's sb x 2^(eb -
 // 63), so a mod (divisor x 2^s) is ((sa x 2^(D - s)) mod sb) x 2^(eb + s - 63): an integer
 // remainder of at most 127 by 64 bits. A complete step has s = 0. A partial step of N
-// quotient bits leaves s = D - N, and the result below the divisor times 2^s; this machine's
-// x87 takes N = 32 + (D mod 32), which leaves a multiple of 32 binades for the next steps.
+// quotient bits leaves s = D - N, and the result below the divisor times 2^s; the unit's own
+// step takes N = 32 + (D mod 32), one of the sizes the manuals allow, which leaves a multiple
+// of 32 binades for the next steps.
 ExtendedBits RemainderFinite(const Unpacked& a, const Unpacked& divisor, int stepBits,
                              bool& incomplete) {
   // Step 1: the distance, and how much of it this step covers.

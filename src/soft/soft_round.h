@@ -129,7 +129,7 @@ constexpr ExtendedBits QuietNaN(ExtendedBits nan) {
   return {nan.significand | ExtendedFormat::kQuietBit, nan.signExponent};
 }
 
-// Returns the NaN result of an operation with NaN operands, as this machine's x87 picks it:
+// Returns the NaN result of an operation with NaN operands, as the x87 picks it:
 // of two NaNs the one whose raw significand is larger (so a quiet one beats a signalling
 // one), on equal significands the positive one; the pick is quieted. Either operand may be
 // a non-NaN, which then never wins. At least one operand must be a NaN.

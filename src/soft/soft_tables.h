@@ -1,7 +1,9 @@
 // The fixed-point tables of the four elementary primitives. tools/soft_tables.py writes them
-// (src/soft/soft_tables_*.cc) from integer arithmetic at 400 bits; each entry is the nearest
-// integer to its value times the scale named beside it, and tests/soft/soft_tables_test.cc
-// recomputes every entry with MPFR.
+// (src/soft/soft_tables_*.cc) with integer arithmetic at 400 bits: each UInt128 entry is the
+// nearest integer to its value times the scale named beside it, and kLogInverses holds
+// rounded integers of its own. The test soft_tables_generated runs the generator with
+// --check, and tests/soft/soft_tables_test.cc recomputes every entry another way: the
+// transcendental ones with MPFR, the tangent's series in exact rationals.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,8 @@
-// F2XM1: 2 to the x, minus 1, correctly rounded.
+// F2XM1: 2 to the x, minus 1, correctly rounded for |x| <= 1, the range the manuals define;
+// beyond it the operand comes back unchanged. The fast path approximates the result to 128
+// bits, below 2^-8 by the series of (2^x - 1) / x alone, above it as 2^(j/256) from two table
+// factors times 2^r by the same series; the careful path, for the rare result too close to a
+// midpoint to call, sums that series in z = x ln 2 at the full width of BigFixed.
 //
 // The only exact results on |x| <= 1 are those at x = 0, 1 and -1: 2^x is rational only for
 // an integer x (were 2^(p/q) = a/b in lowest terms with q > 1, then 2^p b^q = a^q would make

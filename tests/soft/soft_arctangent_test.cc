@@ -1,6 +1,6 @@
 // FPATAN in software against MPFR: correctly rounded in every quadrant, the error bound of
-// the fast path held, the careful path alone, the axes and infinities as this machine's x87
-// gives them, and a comparison with that x87.
+// the fast path held, the careful path alone, the axes and infinities as the x87 gives
+// them, and a comparison with the machine's x87.
 #include <gtest/gtest.h>
 
 #include "soft/mpfr_reference.h"
@@ -86,7 +86,7 @@ TEST(SoftArctangentTest, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   }
 }
 
-// The axes, the infinities and the NaNs, each as this machine's x87 gives it (y, then x).
+// The axes, the infinities and the NaNs, each as the x87 gives it (y, then x).
 TEST(SoftArctangentTest, AxesAndInfinitiesGiveTheUnitsAngles) {
   const ExtendedBits zero{0, 0}, minusZero{0, 0x8000}, one{ExtendedFormat::kIntegerBit, 0x3FFF};
   const ExtendedBits minusOne{ExtendedFormat::kIntegerBit, 0xBFFF};

@@ -1,4 +1,4 @@
-// FADD, FSUB, FMUL, FDIV and FSQRT in software: bit for bit against this machine's x87 on
+// FADD, FSUB, FMUL, FDIV and FSQRT in software: bit for bit against the machine's x87 on
 // random operands of every class, and on hand-worked cases at the rounding boundaries.
 #include <gtest/gtest.h>
 

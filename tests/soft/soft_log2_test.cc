@@ -1,6 +1,6 @@
 // FYL2X in software against MPFR: correctly rounded for every positive x and every y, the
-// error bound of the fast path held, the careful path alone, the special cases as this
-// machine's x87 gives them, and a comparison with that x87.
+// error bound of the fast path held, the careful path alone, the special cases as the
+// x87 gives them, and a comparison with the machine's x87.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -149,7 +149,7 @@ TEST(SoftLog2Test, PowersOfTwoGiveTheRoundedProduct) {
             (ExtendedBits{0xBFFFFFFFFFFFFFFC, 0x4001}));
 }
 
-// The special cases, each as this machine's x87 gives it (y first, then x).
+// The special cases, each as the x87 gives it (y first, then x).
 TEST(SoftLog2Test, SpecialOperandsGiveTheUnitsResults) {
   const ExtendedBits zero{0, 0}, minusZero{0, 0x8000}, one{ExtendedFormat::kIntegerBit, 0x3FFF};
   const ExtendedBits two{ExtendedFormat::kIntegerBit, 0x4000},

@@ -40,7 +40,7 @@ inline ExtendedBits FromLongDouble(long double value) {
   std::memcpy(&x.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8, 2);
   return x;
 }
-// Returns what this machine's x87 gives for one of its instructions on 80-bit operands,
+// Returns what the machine's x87 gives for one of its instructions on 80-bit operands,
 // from a reset unit.
 template <typename Instruction, typename... Operands>
 ExtendedBits OnX87(Instruction instruction, Operands... operands) {

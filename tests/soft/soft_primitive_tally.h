@@ -1,6 +1,6 @@
 // The accuracy tally of an elementary primitive over many arguments: how many results are
 // correctly rounded (against MPFR), the largest error in units in the last place, how often
-// the 128-bit approximation was too close to call, and, on x86, how this machine's x87
+// the 128-bit approximation was too close to call, and, on x86, how the machine's x87
 // compares: how often it agrees, how often it is correctly rounded, its largest difference.
 #pragma once
 

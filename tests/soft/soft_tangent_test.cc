@@ -1,6 +1,6 @@
 // FPTAN in software against MPFR: correctly rounded on |t| <= Pi64 / 4, the error bound of
 // the fast path held, the careful path alone, the special arguments, and a comparison with
-// this machine's x87.
+// the machine's x87.
 #include <gtest/gtest.h>
 
 #include "base/x87_constants.h"

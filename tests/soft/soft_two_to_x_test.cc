@@ -1,6 +1,6 @@
 // F2XM1 in software against MPFR: correctly rounded on the whole of |x| <= 1, the error
 // bound of the fast path held, the careful path alone, the x87's special results, and a
-// comparison with this machine's x87.
+// comparison with the machine's x87.
 #include <gtest/gtest.h>
 
 #include "soft/mpfr_reference.h"
@@ -115,7 +115,7 @@ TEST(SoftTwoToXTest, BoundsHoldAroundTheSeriesCutOff) {
   }
 }
 
-// The exact results, the edges of the domain and what this machine's x87 gives outside it.
+// The exact results, the edges of the domain and the operand itself outside it.
 TEST(SoftTwoToXTest, SpecialArgumentsGiveTheUnitsResults) {
   struct Case {
     ExtendedBits x;
