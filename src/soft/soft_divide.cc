@@ -8,8 +8,6 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr std::uint64_t kHalf = 0x8000000000000000;  // one half, as guard bits below bit 64
-
 // Returns the quotient of two finite non-zero values.
 inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
   // Step 1: scale the dividend so that the quotient has its leading 1 at bit 63.
@@ -30,7 +28,7 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
   if (remainder != 0) {
     const std::uint64_t rest = divisor - remainder;
     assert(remainder != rest);
-    guard = remainder > rest ? kHalf | 1 : 1;
+    guard = remainder > rest ? kGuardHalf | 1 : 1;
   }
   return RoundToExtended({a.negative != b.negative, exponent, UInt128(quotient, guard), false});
 }

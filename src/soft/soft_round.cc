@@ -6,8 +6,6 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr std::uint64_t kHalf = 0x8000000000000000;  // bit 63 of the dropped word: one half
-
 // Returns the 80-bit encoding of a sign, a biased exponent field and a significand.
 constexpr ExtendedBits Pack(bool negative, int biasedExponent, std::uint64_t significand) {
   return {significand,
@@ -16,7 +14,7 @@ constexpr ExtendedBits Pack(bool negative, int biasedExponent, std::uint64_t sig
 
 // Returns true when kept + dropped/2^64 (+ sticky) rounds up to nearest, ties to even.
 constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t dropped, bool sticky) {
-  if (dropped != kHalf) return dropped > kHalf;
+  if (dropped != kGuardHalf) return dropped > kGuardHalf;
   return sticky || (kept & 1) != 0;
 }
 

@@ -30,6 +30,8 @@ inline constexpr int kLeadingBit = 127;
 // The unbiased exponents of the smallest and the largest normal 80-bit value.
 inline constexpr int kMinNormalExponent = 1 - ExtendedFormat::kBias;  // -16382
 inline constexpr int kMaxNormalExponent = ExtendedFormat::kBias;      // 16383
+// One half of the last kept bit, as the 64 guard bits below it hold it: bit 63 of the low word.
+inline constexpr std::uint64_t kGuardHalf = 0x8000000000000000;
 
 // What an 80-bit encoding holds, by its exponent field and integer bit:
 //   Zero            exponent 0, significand 0
@@ -209,9 +211,8 @@ inline ExtendedBits RoundToExtended(const Unpacked& value) {
     return RoundToExtendedSlowly(value);
   }
   // Nearest even on the low 64 bits and sticky; a carry out is 2^64 = 1.0 x 2.
-  constexpr std::uint64_t kHalf = 0x8000000000000000;
   const std::uint64_t dropped = value.significand.Low();
-  if (dropped > kHalf || (dropped == kHalf && (value.sticky || (kept & 1) != 0))) {
+  if (dropped > kGuardHalf || (dropped == kGuardHalf && (value.sticky || (kept & 1) != 0))) {
     if (++kept == 0) {
       kept = ExtendedFormat::kIntegerBit;
       if (++exponent > kMaxNormalExponent) return Infinity(value.negative);
