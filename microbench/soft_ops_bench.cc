@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fpu/float_ops.h"
-#include "fpu/soft_extended.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 namespace {

@@ -7,15 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fpu/soft_extended.h"
-#include "fpu/x87.h"
+#include "base/x87_constants.h"
+#include "soft/soft_extended.h"
+#include "x87/x87.h"
 
 namespace torvanix {
 namespace {
 
 constexpr int kArguments = 256;
-constexpr ExtendedBits kLnTwo = {0xB17217F7D1CF79AC, 0x3FFE};  // the y of the natural log
-constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};    // the x of the arctangent
 
 // A fixed pseudo-random sequence, the same on every run.
 std::uint64_t NextBits(std::uint64_t& state) {
@@ -37,10 +36,10 @@ std::array<ExtendedBits, kArguments> Arguments(int lowest, int highest, std::uin
   return arguments;
 }
 
-const auto kHalfOrLess = Arguments(-12, -2, ~std::uint64_t{0});       // F2XM1's |f| <= 1/2
-const auto kPositive = Arguments(-40, 40, ~std::uint64_t{0});         // FYL2X's x
-const auto kQuarterPiOrLess = Arguments(-8, -1, 0xC90FDAA22168C235);  // FPTAN's t
-const auto kBelowOne = Arguments(-10, -1, ~std::uint64_t{0});         // FPATAN's a over 1
+const auto kHalfOrLess = Arguments(-12, -2, ~std::uint64_t{0});      // F2XM1's |f| <= 1/2
+const auto kPositive = Arguments(-40, 40, ~std::uint64_t{0});        // FYL2X's x
+const auto kQuarterPiOrLess = Arguments(-8, -1, kPi64.significand);  // FPTAN's t
+const auto kBelowOne = Arguments(-10, -1, ~std::uint64_t{0});        // FPATAN's a over 1
 
 x87::Extended ToExtended(ExtendedBits x) {
   x87::Extended value = 0;
@@ -61,13 +60,13 @@ void X87TwoToXMinusOne(benchmark::State& state) {
 }
 void SoftYLog2X(benchmark::State& state) {
   int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(soft::YLog2X(kLnTwo, kPositive[i++ & 255]));
+  for (auto _ : state) benchmark::DoNotOptimize(soft::YLog2X(kLnTwo64, kPositive[i++ & 255]));
 }
 void X87YLog2X(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     x87::Reset();
-    benchmark::DoNotOptimize(x87::YLog2X(ToExtended(kLnTwo), ToExtended(kPositive[i++ & 255])));
+    benchmark::DoNotOptimize(x87::YLog2X(ToExtended(kLnTwo64), ToExtended(kPositive[i++ & 255])));
   }
 }
 void SoftPartialTangent(benchmark::State& state) {
@@ -78,7 +77,8 @@ void X87PartialTangent(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     x87::Reset();
-    const x87::TangentPair pair = x87::PartialTangent(ToExtended(kQuarterPiOrLess[i++ & 255]));
+    const TangentPair<x87::Extended> pair =
+        x87::PartialTangent(ToExtended(kQuarterPiOrLess[i++ & 255]));
     benchmark::DoNotOptimize(pair.x);
     benchmark::DoNotOptimize(pair.y);
   }
@@ -86,14 +86,14 @@ void X87PartialTangent(benchmark::State& state) {
 void SoftPartialArctangent(benchmark::State& state) {
   int i = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(soft::PartialArctangent(kBelowOne[i++ & 255], kOne));
+    benchmark::DoNotOptimize(soft::PartialArctangent(kBelowOne[i++ & 255], kExtendedOne));
 }
 void X87PartialArctangent(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     x87::Reset();
     benchmark::DoNotOptimize(
-        x87::PartialArctangent(ToExtended(kBelowOne[i++ & 255]), ToExtended(kOne)));
+        x87::PartialArctangent(ToExtended(kBelowOne[i++ & 255]), ToExtended(kExtendedOne)));
   }
 }
 

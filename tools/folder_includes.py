@@ -5,7 +5,8 @@ The layers are the library declarations of src/CMakeLists.txt, in their order: b
 then one `torvanix_folder(<folder> <folders it links>...)` line per folder. A folder may
 include the folders it links and, through them, everything they link. The check fails (exit
 status 1) on an include of any other folder, which runs up the layers or sideways, on a folder
-that is not declared or that links one declared after it, and on a cycle in the graph.
+that is not declared or that links one declared after it, on a cycle in the graph, and on
+inline assembly outside x87/, the one folder that writes the x87's instructions.
 
 Usage: folder_includes.py [REPOSITORY]   (default: the repository this script lies in)
 """
@@ -17,6 +18,8 @@ import sys
 DECLARATION = re.compile(r"^\s*torvanix_folder\(\s*([\w]+)((?:\s+[\w]+)*)\s*\)", re.MULTILINE)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([\w]+)/', re.MULTILINE)
 ROOT = "(root)"  # the files directly in src/: the program's entry, which may join any folders
+ASSEMBLY = re.compile(r"\b(?:asm|__asm__)\s*(?:volatile|__volatile__)?\s*\(")
+ASSEMBLY_FOLDER = "x87"
 
 
 def read_layers(src):
@@ -46,19 +49,32 @@ def reachable(links):
     return closure
 
 
-def read_includes(src, folders):
-    """Returns {from: {to: count}} for the includes of one src/ folder by another."""
-    graph = {}
+def source_files(src):
+    """Yields (folder, path, text) for every .h and .cc file below src/, the folder ROOT for
+    the files directly in it."""
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cc") or not path.is_file():
             continue
         relative = path.relative_to(src)
-        source = relative.parts[0] if len(relative.parts) > 1 else ROOT
+        folder = relative.parts[0] if len(relative.parts) > 1 else ROOT
+        yield folder, path, path.read_text(errors="replace")
+
+
+def read_includes(src, folders):
+    """Returns {from: {to: count}} for the includes of one src/ folder by another."""
+    graph = {}
+    for source, _, text in source_files(src):
         edges = graph.setdefault(source, {})
-        for target in INCLUDE.findall(path.read_text(errors="replace")):
+        for target in INCLUDE.findall(text):
             if target in folders and target != source:
                 edges[target] = edges.get(target, 0) + 1
     return graph
+
+
+def assembly_outside(src):
+    """Returns the files below src/ outside x87/ that hold inline assembly."""
+    return [path.relative_to(src.parent) for folder, path, text in source_files(src)
+            if folder != ASSEMBLY_FOLDER and ASSEMBLY.search(text)]
 
 
 def find_cycle(graph):
@@ -116,10 +132,13 @@ def check(repository):
     cycle = find_cycle({name: edges for name, edges in graph.items() if name != ROOT})
     if cycle:
         problems.append("cycle: " + " -> ".join(cycle))
+    for path in assembly_outside(src):
+        problems.append(f"{path} holds inline assembly, which only {ASSEMBLY_FOLDER}/ may")
     for problem in problems:
         print("error: " + problem)
     if not problems:
-        print("every include runs down the layers; no cycle")
+        print("every include runs down the layers; no cycle; inline assembly in "
+              f"{ASSEMBLY_FOLDER}/ alone")
     return len(problems)
 
 

@@ -1,6 +1,9 @@
-"""The rows of the instruction probe table: each probe's instruction, operands and note;
-tools/instruction_probes.py computes the rest, what each row accepts included. Operands are 80-bit patterns (integers, sign-exponent << 64 | significand) built
-from exact rationals with X, from the report's text with H, or narrow patterns for FLD.
+"""The written rows of the instruction probe table: each probe's mnemonic, operands and note,
+grouped by instruction. tools/instruction_probes.py computes the rest of every probe, its
+expected result and what it accepts besides, and adds the rows that the operations' edge
+cases trace. Operands are 80-bit patterns (integers, sign-exponent << 64 | significand)
+built from exact rationals with X, from the report's text with H, as the Double nearest a
+value with D, or narrow patterns for FLD.
 """
 from fractions import Fraction
 from math import isqrt

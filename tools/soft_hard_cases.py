@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes tests/fpu/soft_hard_cases.h: arguments of the elementary primitives whose exact
+"""Writes tests/soft/soft_hard_cases.h: arguments of the elementary primitives whose exact
 results lie within about 2^-60 units in the last place of a midpoint between two Extended
 values, within the fast path's error bound for each (from 2^-61 units for 2^x - 1 near 0 to
-about 2^-50), so that each takes the careful path. tests/fpu/soft_hard_cases_test.cc
+about 2^-50), so that each takes the careful path. tests/soft/soft_hard_cases_test.cc
 measures each distance with MPFR.
 
 Two constructions, both in exact integer arithmetic:
@@ -24,7 +24,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import generated_file  # noqa: E402
 import soft_tables as tables  # noqa: E402  (its 400-bit ln 2, ln and helpers)
 
-OUTPUT = generated_file.ROOT / "tests" / "fpu" / "soft_hard_cases.h"
+OUTPUT = generated_file.ROOT / "tests" / "soft" / "soft_hard_cases.h"
 P = tables.WORK_BITS
 BIAS = 16383
 

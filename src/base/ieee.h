@@ -1,6 +1,7 @@
 // The IEEE vocabulary every part shares: the fields of the three binary formats the program
-// meets (binary32, binary64 and the x87's 80-bit double-extended format) and the
-// round-to-nearest-even shift that the number conversions use.
+// meets (binary32, binary64 and the x87's 80-bit double-extended format), what the units'
+// instructions exchange besides single values, and the round-to-nearest-even shift that the
+// number conversions use.
 #pragma once
 
 #include <cassert>
@@ -57,6 +58,25 @@ struct ExtendedBits {
   std::uint16_t signExponent = 0;
 
   friend constexpr bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
+};
+
+// The two numbers FPTAN leaves, in a unit's form of an Extended value: y / x is the tangent
+// (the x87 gives x = 1). The operations form such pairs of their own in the reduction.
+template <typename Value>
+struct TangentPair {
+  Value x;
+  Value y;
+
+  friend constexpr bool operator==(const TangentPair&, const TangentPair&) = default;
+};
+
+// FCOMI's answer in EFLAGS: none set above, CF below, ZF equal, all three unordered.
+struct ComparisonFlags {
+  bool carry = false;
+  bool parity = false;
+  bool zero = false;
+
+  friend constexpr bool operator==(const ComparisonFlags&, const ComparisonFlags&) = default;
 };
 
 // Returns value / 2^shift rounded to the nearest integer, an exact half to the even one.

@@ -7,8 +7,8 @@
 #include "bench/benchmark_table.h"
 #include "bench/per_repetition.h"
 #include "numtext/number_text.h"
-#include "numtext/progress_line.h"
-#include "numtext/report_text.h"
+#include "report/progress_line.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "compare/unit_comparison.h"
-#include "numtext/progress_line.h"
-#include "numtext/report_text.h"
+#include "compare/operation_comparison.h"
+#include "report/progress_line.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 
@@ -22,15 +22,6 @@ constexpr FloatOperation kOperations[] = {
     FloatOperation::Cosine,      FloatOperation::Tangent,    FloatOperation::Arctangent,
     FloatOperation::Exponential, FloatOperation::NaturalLog, FloatOperation::Power,
 };
-
-// Returns part / whole as a percentage with four decimals, rounded down, in integers so that
-// the text is the same everywhere: "99.9987".
-std::string ShareText(std::uint64_t part, std::uint64_t whole) {
-  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
-  std::string decimals = std::to_string(perMillion % 10'000);
-  decimals.insert(0, 4 - decimals.size(), '0');
-  return std::to_string(perMillion / 10'000) + "." + decimals;
-}
 
 void WriteTally(std::ostream& out, const OperationTally& tally, std::uint64_t count) {
   out << PadRight(OperationName(tally.operation), kOperationWidth) << "  " << TypeName(tally.type)

@@ -5,14 +5,12 @@
 #include <cassert>
 
 #include "base/ieee.h"
-#include "fpu/soft_extended.h"
+#include "base/x87_constants.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 
 namespace {
-
-// Pi64 / 2: Pi64's significand one binade down, exact.
-constexpr ExtendedBits kHalfPi64 = {0xC90FDAA22168C235, 0x3FFF};
 
 // Returns a positive integer below 2^64 exactly as an 80-bit value.
 ExtendedBits ExtendedOfInteger(std::uint64_t magnitude) {

@@ -1,6 +1,8 @@
-// The comparison's random numbers: xoshiro256** seeded through splitmix64, both fixed
+// The comparisons' random numbers: xoshiro256** seeded through splitmix64, both fixed
 // algorithms of integer arithmetic, so that a seed gives the same operands on every machine
-// and with every standard library.
+// and with every standard library. Both comparisons, of the operations and of the
+// instructions, draw from streams of one run's seed (RandomStream), so that --seed means the
+// same in each.
 #pragma once
 
 #include <cassert>
@@ -57,5 +59,12 @@ class RandomBits {
 
   std::uint64_t state_[4] = {};
 };
+
+// Returns the generator of one stream of a run: the run's seed spread by splitmix64 and mixed
+// with the stream's number, so that each stream's numbers depend on nothing else the run does.
+constexpr RandomBits RandomStream(std::uint64_t seed, std::uint64_t stream) {
+  const std::uint64_t salt = SplitMix64(seed);
+  return RandomBits(salt ^ (stream * 0x9E3779B97F4A7C15));  // 2^64 / golden ratio
+}
 
 }  // namespace torvanix

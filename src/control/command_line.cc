@@ -11,9 +11,9 @@
 
 #include "bench/bench_mode.h"
 #include "compare/compare_mode.h"
+#include "compare/instruction_comparison.h"
 #include "control/patience.h"
-#include "numtext/report_text.h"
-#include "probes/instruction_compare.h"
+#include "report/report_text.h"
 #include "selftest/check_mode.h"
 
 namespace torvanix {

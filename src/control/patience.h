@@ -14,7 +14,7 @@
 #include "base/ieee.h"
 #include "base/instruction_guard.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
+#include "probes/instruction_table.h"
 #include "screen/clocks.h"
 
 namespace torvanix {

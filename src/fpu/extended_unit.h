@@ -1,12 +1,14 @@
 // What a unit gives the operations' sequences: the x87 instructions they use, on the unit's
 // own form of an Extended value. The sequences in float_*.h are written once against this
-// concept; X87Unit (x87_unit.h) runs them on the hardware, SoftwareUnit (software_unit.h)
-// in integer arithmetic. Each member means what the x87 instruction of that name does in
-// the reset state (64-bit precision, nearest even, every exception masked).
+// concept; X87Unit (x87/x87_unit.h) runs them on the hardware, SoftwareUnit
+// (soft/software_unit.h) in integer arithmetic. Each member means what the x87 instruction
+// of that name does in the reset state (64-bit precision, nearest even, every exception
+// masked).
 #pragma once
 
 #include <concepts>
 
+#include "base/ieee.h"
 #include "base/types.h"
 
 namespace torvanix {
@@ -46,8 +48,7 @@ concept ExtendedUnit = requires(typename U::Value x, typename U::Value y, const 
   { U::Scale(x, y) } -> std::same_as<typename U::Value>;
   { U::PartialRemainder(x, y, incomplete) } -> std::same_as<typename U::Value>;
   // FPTAN's pair (x = 1, y = tan t), FPATAN of y over x, FYL2X of y and x.
-  { U::PartialTangent(x).x } -> std::convertible_to<typename U::Value>;
-  { U::PartialTangent(x).y } -> std::convertible_to<typename U::Value>;
+  { U::PartialTangent(x) } -> std::same_as<TangentPair<typename U::Value>>;
   { U::PartialArctangent(y, x) } -> std::same_as<typename U::Value>;
   { U::YLog2X(y, x) } -> std::same_as<typename U::Value>;
   // FCOMI: above and equal, both false when either side is a NaN.

@@ -14,12 +14,18 @@
 #include "fpu/float_power.h"
 #include "fpu/float_trig.h"
 #include "fpu/float_unit.h"
-#include "fpu/software_unit.h"
+#include "soft/software_unit.h"
 #if TORVANIX_HAS_X87
-#include "fpu/x87_unit.h"
+#include "x87/x87_unit.h"
 #endif
 
 namespace torvanix {
+
+// Both units give the sequences every instruction they use.
+static_assert(ExtendedUnit<SoftwareUnit>);
+#if TORVANIX_HAS_X87
+static_assert(ExtendedUnit<X87Unit>);
+#endif
 
 // Returns x with its sign bit cleared and every other bit as it was; no unit is involved.
 inline Double AbsoluteDouble(const Double& x) {

@@ -8,21 +8,13 @@ namespace torvanix {
 
 namespace float_steps {
 
-// A pair (x, y) whose ratio y / x is the tangent of the reduced argument, turned into the
-// quadrant of the original one.
-template <typename Value>
-struct TrigPair {
-  Value x;
-  Value y;
-};
-
 // Forms the pair for a from 0 to Pi64 / 2, halfPi and quarterPi being Pi64 / 2 and / 4.
 // No a equals Pi64 / 4, an odd multiple of 2^-64: a Single or Double near it is a multiple of
 // 2^-53, and the reductions by 2 x Pi64 and by Pi64 / 2 keep a multiple of 2^-63, so the pair
 // (1, 1) that a would have there is never formed.
 template <ExtendedUnit U, typename Value = typename U::Value>
-[[gnu::always_inline]] inline TrigPair<Value> PairForReduced(Value a, Value halfPi,
-                                                             Value quarterPi) {
+[[gnu::always_inline]] inline TangentPair<Value> PairForReduced(Value a, Value halfPi,
+                                                                Value quarterPi) {
   if (U::IsAbove(a, quarterPi)) {
     // The tangent of the complement, with X and Y swapped; the subtraction is exact.
     const auto pair = U::PartialTangent(U::Subtract(halfPi, a));
@@ -33,11 +25,12 @@ template <ExtendedUnit U, typename Value = typename U::Value>
   return {pair.x, pair.y};
 }
 
-// Reduces a = |x| by Pi64 and returns the pair turned into its quadrant. Both loops stop at
-// the most steps any Double argument needs, so a unit whose remainder never completes, or
-// comes out wrong, cannot keep the operation from returning: it goes on with what it has.
+// Reduces a = |x| by Pi64 and returns the pair of the reduced argument, turned into the
+// quadrant of the original one. Both loops stop at the most steps any Double argument needs,
+// so a unit whose remainder never completes, or comes out wrong, cannot keep the operation
+// from returning: it goes on with what it has.
 template <ExtendedUnit U, typename Value = typename U::Value>
-[[gnu::always_inline]] inline TrigPair<Value> ReducedPair(Value a) {
+[[gnu::always_inline]] inline TangentPair<Value> ReducedPair(Value a) {
   // Step 1: the remainder by 2 x Pi64 (exact), one FPREM step at a time while C2 reports it
   // partial; below 2 x Pi64 the first step leaves a unchanged.
   const Value pi = U::LoadPi();
@@ -54,7 +47,7 @@ template <ExtendedUnit U, typename Value = typename U::Value>
     ++quadrant;
   }
   // Step 3: the pair for what is left, then the quadrant's rotation.
-  const TrigPair<Value> pair = PairForReduced<U>(a, halfPi, QuarterOf<U>(pi));
+  const TangentPair<Value> pair = PairForReduced<U>(a, halfPi, QuarterOf<U>(pi));
   switch (quadrant) {
     case 1:
       return {U::ChangeSign(pair.y), pair.x};
@@ -69,7 +62,7 @@ template <ExtendedUnit U, typename Value = typename U::Value>
 
 // sqrt(X*X + Y*Y), formed in this order with each step rounded.
 template <ExtendedUnit U, typename Value = typename U::Value>
-[[gnu::always_inline]] inline Value Hypotenuse(const TrigPair<Value>& pair) {
+[[gnu::always_inline]] inline Value Hypotenuse(const TangentPair<Value>& pair) {
   const Value xx = U::Square(pair.x);
   const Value yy = U::Square(pair.y);
   return U::SquareRoot(U::Add(xx, yy));
@@ -80,7 +73,7 @@ enum class TrigFunction { Sine, Cosine, Tangent };
 // One of the three functions of a finite value; negative says whether its sign bit is set.
 template <ExtendedUnit U, TrigFunction function, typename Value = typename U::Value>
 [[gnu::always_inline]] inline Value TrigOfFinite(Value value, bool negative) {
-  const TrigPair<Value> pair = ReducedPair<U>(U::Absolute(value));
+  const TangentPair<Value> pair = ReducedPair<U>(U::Absolute(value));
   Value result;
   if constexpr (function == TrigFunction::Tangent) {
     result = U::Divide(pair.y, pair.x);

@@ -73,7 +73,7 @@ struct FloatUnit {
 };
 
 #if TORVANIX_HAS_X87
-// Returns the unit that computes on this machine's x87.
+// Returns the unit that computes on the machine's x87.
 const FloatUnit& X87FloatUnit();
 #endif
 // Returns the unit that computes in integer arithmetic, the same bits on every machine.

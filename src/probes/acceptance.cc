@@ -1,15 +1,14 @@
 #include "probes/acceptance.h"
 
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
+#include "base/x87_constants.h"
 #include "probes/units_apart.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 
 namespace {
 
 constexpr ExtendedBits kPositiveZero = {0, 0x0000};
-constexpr ExtendedBits kOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
 constexpr ExtendedBits kInfinity = {ExtendedFormat::kIntegerBit, 0x7FFF};
 
 // Returns true for x finite and of a supported encoding.
@@ -25,7 +24,7 @@ bool BeyondTangentRange(ExtendedBits t) {
 
 // Returns true for a finite x outside F2XM1's range, -1 <= x <= 1.
 bool BeyondTwoToXRange(ExtendedBits x) {
-  return IsFinite(x) && soft::Compare(soft::Absolute(x), kOne) == soft::Order::Above;
+  return IsFinite(x) && soft::Compare(soft::Absolute(x), kExtendedOne) == soft::Order::Above;
 }
 
 // Returns true when result is one partial FPREM step of a by divisor that develops from 32

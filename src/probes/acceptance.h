@@ -16,10 +16,6 @@ enum class Verdict {
   Failed,
 };
 
-// Pi64 / 4, the upper end of FPTAN's range: the argument the operations pass lies in
-// 0 <= t <= Pi64 / 4, as the 8087 family documents the instruction.
-inline constexpr ExtendedBits kQuarterPi64 = {0xC90FDAA22168C235, 0x3FFE};
-
 // Returns what instruction accepts on the operands a and b, by the rule the probe table's
 // generator (tools/instruction_probes.py) writes into every row: a primitive may be one unit
 // off in its range and give anything beyond it, a partial FPREM step may be of any size the

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "numtext/report_text.h"
+#include "probes/probe_text.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 

@@ -72,7 +72,7 @@ constexpr std::array<std::pair<Instruction, Executor>, 25> kExecutors = {{
     {Instruction::Scale, [](Table t, Bits a, Bits b) { return Value(t.Scale(a, b)); }},
     {Instruction::PartialTangent,
      [](Table t, Bits a, Bits) {
-       const ExtendedPair pair = t.PartialTangent(a);
+       const TangentPair<ExtendedBits> pair = t.PartialTangent(a);
        return ProbeResult{pair.y, pair.x, 0};
      }},
     {Instruction::PartialArctangent,

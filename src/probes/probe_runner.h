@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
-#include "fpu/instruction_table.h"
+#include "probes/acceptance.h"
 #include "probes/instruction_probe.h"
-#include "probes/probe_text.h"
+#include "probes/instruction_table.h"
 
 namespace torvanix {
 

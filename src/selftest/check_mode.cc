@@ -7,8 +7,10 @@
 
 #include "fpu/float_cases.h"
 #include "numtext/number_text.h"
-#include "numtext/report_text.h"
+#include "probes/instruction_probe.h"
 #include "probes/probe_report.h"
+#include "probes/probe_runner.h"
+#include "report/report_text.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {

@@ -6,7 +6,7 @@
 
 #include "base/instruction_guard.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
+#include "probes/instruction_table.h"
 
 namespace torvanix {
 

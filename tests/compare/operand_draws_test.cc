@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 
-#include "compare/compare_operands.h"
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
+#include "compare/operation_operands.h"
 
 namespace torvanix {
 namespace {

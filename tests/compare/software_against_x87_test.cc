@@ -7,9 +7,9 @@
 
 #include <cstdio>
 
-#include "compare/unit_comparison.h"
+#include "compare/operation_comparison.h"
 #include "fpu/float_unit.h"
-#include "numtext/report_text.h"
+#include "report/report_text.h"
 #include "support/sample_count.h"
 
 namespace torvanix {

@@ -6,7 +6,7 @@
 
 #include "base/types.h"
 #include "fpu/float_trig.h"
-#include "fpu/software_unit.h"
+#include "soft/software_unit.h"
 
 namespace torvanix {
 namespace {

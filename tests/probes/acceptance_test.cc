@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fpu/soft_extended.h"
+#include "base/x87_constants.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix {
 namespace {

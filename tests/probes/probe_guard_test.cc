@@ -13,7 +13,7 @@
 #include "support/illegal_instruction.h"
 
 #if TORVANIX_HAS_X87
-#include "fpu/x87.h"
+#include "x87/x87.h"
 #endif
 
 namespace torvanix {

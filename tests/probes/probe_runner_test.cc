@@ -1,4 +1,4 @@
-// The probe table against this machine's x87 and the software unit, and faulty tables that
+// The probe table against the machine's x87 and the software unit, and faulty tables that
 // must fail exactly the probes of the instruction they spoil.
 #include "probes/probe_runner.h"
 

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "base/ieee.h"
+#include "base/x87_constants.h"
 #include "fpu/float_unit.h"
-#include "fpu/instruction_table.h"
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
+#include "probes/instruction_table.h"
+#include "soft/soft_extended.h"
 
 #if TORVANIX_HAS_X87
-#include "fpu/x87.h"
+#include "x87/x87.h"
 #endif
 
 namespace torvanix::testing {
@@ -35,8 +35,8 @@ inline ExtendedBits RoundedTo53Bits(ExtendedBits x) {
 }
 
 // FPTAN whose tangent keeps only 53 bits.
-inline ExtendedPair TangentTo53Bits(ExtendedBits t) {
-  const ExtendedPair pair = SoundTable().PartialTangent(t);
+inline TangentPair<ExtendedBits> TangentTo53Bits(ExtendedBits t) {
+  const TangentPair<ExtendedBits> pair = SoundTable().PartialTangent(t);
   return {pair.x, RoundedTo53Bits(pair.y)};
 }
 

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "base/ieee.h"
-#include "fpu/instruction_table.h"
-#include "fpu/reduction_bounds.h"
-#include "fpu/soft_extended.h"
+#include "base/x87_constants.h"
 #include "probes/instruction_probe.h"
+#include "probes/instruction_table.h"
+#include "soft/soft_extended.h"
 
 namespace torvanix::testing {
 
@@ -35,8 +35,8 @@ inline ExtendedBits OneUnitAway(ExtendedBits x, bool up) {
 
 // The primitives of the simulated unit: the tangent and the logarithm one unit up where it
 // rounds the other way, the arctangent and 2^x - 1 one unit down, so both neighbours occur.
-inline ExtendedPair OtherTangent(ExtendedBits t) {
-  const ExtendedPair pair = SoftInstructionTable().PartialTangent(t);
+inline TangentPair<ExtendedBits> OtherTangent(ExtendedBits t) {
+  const TangentPair<ExtendedBits> pair = SoftInstructionTable().PartialTangent(t);
   if (!RoundedTheOtherWay(Instruction::PartialTangent, t)) return pair;
   return {pair.x, OneUnitAway(pair.y, true)};
 }

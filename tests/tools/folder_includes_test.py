@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The include-graph check on small trees: it passes a layered one and fails each fault."""
+"""The include-graph check on small trees, where it passes a layered one and fails each
+fault, and on this repository, where the software unit includes base/ alone."""
 
 import contextlib
 import io
@@ -11,7 +12,9 @@ import unittest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools"))
 import folder_includes  # noqa: E402
 
-LAYERS = "torvanix_folder(low base)\ntorvanix_folder(side base)\ntorvanix_folder(high low)\n"
+LAYERS = ("torvanix_folder(low base)\ntorvanix_folder(side base)\ntorvanix_folder(x87 base)\n"
+          "torvanix_folder(high low)\n")
+REPOSITORY = pathlib.Path(__file__).resolve().parents[2]
 
 
 def run_on(files, layers=LAYERS):
@@ -35,6 +38,7 @@ class FolderIncludesTest(unittest.TestCase):
             "low/a.h": '#include "base/types.h"\n',
             "high/b.cc": '#include "low/a.h"\n#include "base/types.h"\n#include <vector>\n',
             "main.cc": '#include "high/b.h"\n#include "side/c.h"\n',
+            "x87/w.h": 'inline void Reset() { asm volatile("fninit"); }\n',
         })
         self.assertEqual(problems, 0, output)
         self.assertIn("high includes base (1), low (1)", " ".join(output.split()))
@@ -51,6 +55,10 @@ class FolderIncludesTest(unittest.TestCase):
              ["stray/ is no library of src/CMakeLists.txt"]),
             ("link to a later folder", {}, "torvanix_folder(low high)\ntorvanix_folder(high)\n",
              ["low links high, which is not declared above it"]),
+            ("assembly outside x87/", {"low/a.h": 'void Wait() { __asm__ __volatile__("fwait"); }',
+                                       "main.cc": 'int main() { asm ("fninit"); }'}, LAYERS,
+             ["src/low/a.h holds inline assembly, which only x87/ may",
+              "src/main.cc holds inline assembly, which only x87/ may"]),
         ]
         for name, files, layers, expected in cases:
             with self.subTest(name):
@@ -58,6 +66,13 @@ class FolderIncludesTest(unittest.TestCase):
                 self.assertEqual(problems, len(expected), output)
                 for message in expected:
                     self.assertIn("error: " + message, output)
+
+    def test_the_software_unit_includes_and_links_base_alone(self):
+        src = REPOSITORY / "src"
+        order, links = folder_includes.read_layers(src)
+        self.assertEqual(links["soft"], ["base"])
+        graph = folder_includes.read_includes(src, set(order))
+        self.assertEqual(set(graph["soft"]), {"base"})
 
 
 if __name__ == "__main__":

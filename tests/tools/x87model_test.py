@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The model of the floating-point operations: its rounding, its primitives where this
-machine's x87 is one unit off and beyond their ranges, its precision loop, and whole
+"""The model of the floating-point operations: its rounding, its primitives where a real
+x87 is one unit off and beyond their ranges, its precision loop, and whole
 operations at their edges.
 
 Usage: x87model_test.py TOOLS_DIRECTORY
@@ -52,8 +52,8 @@ class Rounding(unittest.TestCase):
                 self.assertEqual(encode(fmt, decode(fmt, bits)), bits)
 
 
-# Operands and results as 80-bit patterns. This machine's x87 gives one unit more or less for
-# each; the results here are MPFR's at 400 bits rounded to 64, which the model must match.
+# Operands and results as 80-bit patterns, where a real x87 was found one unit more or less;
+# the results here are MPFR's at 400 bits rounded to 64, which the model must match.
 PRIMITIVE_CASES = [
     ("F2XM1", primitives.two_to_x_minus_one, ["3FF98F553AF1CD606CDB"], "3FF8C7E953209B8A49EB"),
     ("F2XM1", primitives.two_to_x_minus_one, ["3FF8E87AF11EBEEC31BD"], "3FF8A1F0260EBE2E5F1B"),
@@ -124,7 +124,7 @@ class Primitives(unittest.TestCase):
         self.assertEqual(primitives.two_to_x_minus_one(ONE), ONE)
 
 
-# Whole operations at the edges of their range, each result as this machine's x87 gives it.
+# Whole operations at the edges of their range, each result as the x87 gives it.
 OPERATION_CASES = [
     ("Exponential", "Double", [0xC086232BDD7ABCD2], 0x001000000000007C),  # just above subnormal
     ("Exponential", "Double", [0xC0874385446D71C3], 0x0000000000000001),  # the least subnormal

@@ -1,0 +1,35 @@
+#include "report/progress_line.h"
+
+#include <algorithm>
+
+#include "report/report_text.h"
+
+namespace torvanix {
+
+namespace {
+
+constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;  // no line in the first second
+constexpr std::int64_t kRefreshNanoseconds = 200'000'000;  // then at most five a second
+
+}  // namespace
+
+bool ProgressLine::Due(std::int64_t nowNanoseconds) const {
+  if (!enabled_ || nowNanoseconds - start_ < kQuietNanoseconds) return false;
+  return !shown_ || nowNanoseconds - shownAt_ >= kRefreshNanoseconds;
+}
+
+// A shorter text than the last is padded, so that nothing of the longer one stays.
+void ProgressLine::Show(std::int64_t nowNanoseconds, const std::string& text) {
+  shown_ = true;
+  shownAt_ = nowNanoseconds;
+  width_ = std::max(width_, text.size());
+  err_ << '\r' << PadRight(text, width_) << std::flush;
+}
+
+void ProgressLine::Wipe() {
+  if (width_ == 0) return;
+  err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+  width_ = 0;
+}
+
+}  // namespace torvanix

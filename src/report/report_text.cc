@@ -1,0 +1,90 @@
+#include "report/report_text.h"
+
+#include <cstdio>
+
+#include "numtext/number_text.h"
+
+namespace torvanix {
+
+std::string PatternText(std::uint64_t bits, Precision type) {
+  char text[17];
+  if (type == Precision::Single) {
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits & 0xFFFFFFFF));
+  } else {
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
+  }
+  return text;
+}
+
+String ResultText(std::uint64_t bits, Precision type) {
+  if (type == Precision::Single) {
+    return NumberText(SingleFromBits(static_cast<std::uint32_t>(bits)));
+  }
+  return NumberText(DoubleFromBits(bits));
+}
+
+const char* TypeName(Precision type) {
+  return type == Precision::Single ? "Single" : "Double";
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.append(width - padded.size(), ' ');
+  return padded;
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  std::string padded;
+  if (text.size() < width) padded.assign(width - text.size(), ' ');
+  padded.append(text);
+  return padded;
+}
+
+std::string ShareText(std::uint64_t part, std::uint64_t whole) {
+  const std::uint64_t perMillion = whole == 0 ? 0 : part * 1'000'000 / whole;
+  std::string decimals = std::to_string(perMillion % 10'000);
+  decimals.insert(0, 4 - decimals.size(), '0');
+  return std::to_string(perMillion / 10'000) + "." + decimals;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      printable += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {  // the blank to the tilde
+      printable += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
+      printable += escape;
+    }
+  }
+  return printable;
+}
+
+std::string NanosecondsText(double nanoseconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", nanoseconds);
+  return text;
+}
+
+}  // namespace torvanix

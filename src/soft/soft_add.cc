@@ -1,0 +1,97 @@
+// FADD and FSUB: the exact sum of two 80-bit values, rounded once to 64 bits.
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
+
+namespace torvanix::soft {
+namespace {
+
+// Returns the smaller significand aligned below the larger one's, distance binades down,
+// with the larger one's bits in the top word. Up to 63 binades the 128 bits hold it
+// exactly; beyond, what falls off is jammed into bit 0. That is enough for the rounding:
+// the sum keeps at least 62 bits below its round bit, so a rest wholly below bit 0 changes
+// no decision as long as it is not read as zero.
+inline UInt128 Align(std::uint64_t smaller, int distance) {
+  if (distance < 64) return UInt128(smaller, 0) >> distance;
+  if (distance >= 128) return UInt128(1);
+  const int shift = distance - 64;
+  const bool lost = shift != 0 && (smaller << (64 - shift)) != 0;
+  return UInt128((smaller >> shift) | (lost ? 1 : 0));
+}
+
+// Returns the sum of two finite non-zero values with normalized significands.
+inline ExtendedBits AddNonZero(const Unpacked& a, const Unpacked& b) {
+  // Step 1: the larger magnitude first; its sign is the result's.
+  const std::uint64_t aSignificand = a.significand.High();
+  const std::uint64_t bSignificand = b.significand.High();
+  const bool aLarger =
+      a.exponent > b.exponent || (a.exponent == b.exponent && aSignificand >= bSignificand);
+  const bool negative = aLarger ? a.negative : b.negative;
+  int exponent = aLarger ? a.exponent : b.exponent;
+  const int distance = aLarger ? a.exponent - b.exponent : b.exponent - a.exponent;
+  // Step 2: align.
+  const UInt128 big(aLarger ? aSignificand : bSignificand, 0);
+  const UInt128 small = Align(aLarger ? bSignificand : aSignificand, distance);
+  // Step 3: a sum keeps its leading bit unless it carries out, when the bit shifted out
+  // is jammed into bit 0; a difference may cancel down to any bit, or to zero (+0).
+  if (a.negative == b.negative) {
+    UInt128 sum = big + small;
+    if (sum < big) {
+      sum = (sum >> 1) | UInt128(ExtendedFormat::kIntegerBit, sum.Low() & 1);
+      ++exponent;
+    }
+    return RoundToExtended({negative, exponent, sum, false});
+  }
+  const UInt128 difference = big - small;
+  if (difference.IsZero()) return Zero(false);
+  return RoundToExtended({negative, exponent, difference, false});
+}
+
+// Returns a + b for operands of which at least one is not a normal value; b's sign is
+// flipped for a subtraction, but a NaN b keeps the sign it was given.
+[[gnu::noinline]] ExtendedBits AddSpecial(ExtendedBits a, ExtendedBits b, bool flipRight) {
+  const Operand left = Unpack(a);
+  Operand right = Unpack(b);
+  right.value.negative = right.value.negative != flipRight;
+  if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
+    return NaNResult(a, left.kind, b, right.kind);
+  }
+  const bool leftInfinite = left.kind == ExtendedClass::Infinity;
+  const bool rightInfinite = right.kind == ExtendedClass::Infinity;
+  if (leftInfinite && rightInfinite && left.value.negative != right.value.negative) {
+    return DefaultNaN();  // +inf + -inf
+  }
+  if (leftInfinite) return Infinity(left.value.negative);
+  if (rightInfinite) return Infinity(right.value.negative);
+  // Zeros: x + 0 is x, re-encoded (a pseudo-denormal gets exponent 1); two zeros give +0
+  // unless both are negative.
+  const bool leftZero = left.kind == ExtendedClass::Zero;
+  const bool rightZero = right.kind == ExtendedClass::Zero;
+  if (leftZero && rightZero) return Zero(left.value.negative && right.value.negative);
+  if (rightZero) return RoundToExtended(left.value);
+  if (leftZero) return RoundToExtended(right.value);
+  return AddNonZero(left.value, right.value);
+}
+
+// Returns a + b, where b's sign is flipped for a subtraction.
+inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
+  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+    return AddSpecial(a, b, flipRight);
+  }
+  // Steps 3 and 4: the sum and its rounding.
+  Unpacked right = UnpackNormal(b);
+  right.negative = right.negative != flipRight;
+  return AddNonZero(UnpackNormal(a), right);
+}
+
+}  // namespace
+
+ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
+  return AddSigned(a, b, false);
+}
+
+ExtendedBits Subtract(ExtendedBits a, ExtendedBits b) {
+  return AddSigned(a, b, true);
+}
+
+}  // namespace torvanix::soft

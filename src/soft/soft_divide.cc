@@ -1,0 +1,60 @@
+// FDIV: a 64-bit quotient of the significands and its remainder, which tells the rounding
+// exactly, rounded once to 64 bits.
+#include <cassert>
+
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
+
+namespace torvanix::soft {
+namespace {
+
+// Returns the quotient of two finite non-zero values.
+inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
+  // Step 1: scale the dividend so that the quotient has its leading 1 at bit 63.
+  const std::uint64_t dividend = a.significand.High();
+  const std::uint64_t divisor = b.significand.High();
+  int exponent = a.exponent - b.exponent;
+  UInt128 numerator = UInt128(dividend) << 63;
+  if (dividend < divisor) {
+    numerator = UInt128(dividend, 0);
+    --exponent;
+  }
+  // Step 2: divide; the remainder against half the divisor stands for all further bits:
+  // above half or below it but not zero. It is never exactly half: 2 x numerator, a multiple
+  // of 2^64, would then be an odd multiple of a divisor below 2^64.
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient = DivideWithRemainder(numerator, divisor, remainder).Low();
+  std::uint64_t guard = 0;
+  if (remainder != 0) {
+    const std::uint64_t rest = divisor - remainder;
+    assert(remainder != rest);
+    guard = remainder > rest ? kGuardHalf | 1 : 1;
+  }
+  return RoundToExtended({a.negative != b.negative, exponent, UInt128(quotient, guard), false});
+}
+
+// Returns a / b for operands of which at least one is not a normal value.
+[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
+  const UnpackedPair pair = UnpackPair(a, b);
+  if (pair.HasNaN()) return NaNResult(a, b, pair);
+  // inf / inf and 0 / 0 are invalid; inf / x and x / 0 infinite; 0 / x and x / inf zero.
+  if ((pair.leftInfinite && pair.rightInfinite) || (pair.leftZero && pair.rightZero)) {
+    return DefaultNaN();
+  }
+  if (pair.leftInfinite || pair.rightZero) return Infinity(pair.SignsDiffer());
+  if (pair.leftZero || pair.rightInfinite) return Zero(pair.SignsDiffer());
+  return DivideFinite(pair.left.value, pair.right.value);
+}
+
+}  // namespace
+
+ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
+  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+    return DivideSpecial(a, b);
+  }
+  // Steps 3 and 4: the quotient and its rounding.
+  return DivideFinite(UnpackNormal(a), UnpackNormal(b));
+}
+
+}  // namespace torvanix::soft

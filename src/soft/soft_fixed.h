@@ -1,0 +1,103 @@
+// Fixed-point helpers of the elementary primitives on UInt128, the 128-bit approximations
+// they form, and the rounding test that decides from such an approximation.
+//
+// Formats are named by their integer and fraction bits: "1.127" holds value x 2^127 (from 0 to
+// just under 2), "0.128" holds value x 2^128 (from 0 to just under 1). MultiplyHigh of a 1.127
+// and a 0.128 number is their product in 1.127, truncated by less than one unit.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+#include "base/ieee.h"
+#include "base/wide_integer.h"
+#include "soft/soft_round.h"
+
+namespace torvanix::soft {
+
+// A finite non-zero operand as the primitives read it: significand x 2^(exponent - 63), with
+// bit 63 of significand set (denormals normalized).
+struct FiniteOperand {
+  bool negative = false;
+  int exponent = 0;
+  std::uint64_t significand = 0;
+};
+
+// Returns the finite non-zero value Unpack gave as a FiniteOperand.
+inline FiniteOperand FiniteFrom(const Unpacked& value) {
+  assert(value.significand.High() >> 63 == 1 && value.significand.Low() == 0);
+  return {value.negative, value.exponent, value.significand.High()};
+}
+
+// A result known to within an error bound: its value is (negative ? -1 : 1) x significand x
+// 2^(exponent - 127) with bit 127 of significand set, and the exact result lies within error
+// units of 2^(exponent - 127) of it.
+struct Approximation {
+  bool negative = false;
+  int exponent = 0;
+  UInt128 significand;
+  std::uint64_t error = 0;
+};
+
+enum class Decision { Decided, TooClose };
+
+// Rounds approximation to nearest even when its error bound keeps every rounding boundary
+// (a midpoint between two neighbouring Extended values) outside the interval it allows;
+// otherwise says TooClose and leaves result alone.
+Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result);
+
+// The fast paths of the four elementary primitives: each result to about 2^-110 relative,
+// with a proven error bound for the rounding test (the tests hold every bound against MPFR).
+// 2^x - 1 for a finite x with 0 < |x| < 1.
+Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x);
+// y log2 x for finite non-zero y and a finite positive x that is not a power of two.
+Approximation ApproximateYLog2X(const FiniteOperand& y, const FiniteOperand& x);
+// tan t for a finite t with 0 < |t| <= Pi64 / 4.
+Approximation ApproximateTangent(const FiniteOperand& t);
+// The angle of (x, y) for finite x and y, not both zero and y not zero.
+Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x);
+
+// Returns sum of coefficients[k] (+-v)^k for k below count (the signs alternating when
+// alternate is set) by Horner's rule, coefficients in 1.127 and v in 0.128. Each step
+// truncates by under one unit of 2^-127, and v < 1 shrinks the earlier steps' errors, so the
+// sum is at most count units below the exact polynomial of the stored coefficients. An
+// alternating sum needs each coefficient above v times the rest, which every series here has.
+inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, bool alternate) {
+  assert(count >= 1);
+  UInt128 sum = coefficients[count - 1];
+  for (int k = count - 2; k >= 0; --k) {
+    const UInt128 product = MultiplyHigh(sum, v);
+    assert(!alternate || product <= coefficients[k]);
+    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+  }
+  return sum;
+}
+
+// Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of
+// 2^-127 below the exact inverse to 2 above it.
+inline UInt128 Reciprocal(UInt128 b) {
+  assert(b.High() >> 63 == 1);
+  // Step 1: a 64-bit seed r0 < 1/b from the top word, off by a relative 1.5 x 2^-63 at most
+  // (1/2 itself when the top word is all ones).
+  std::uint64_t remainder = 0;
+  const UInt128 seed = b.High() == ~std::uint64_t{0}
+                           ? UInt128(1) << 126
+                           : DivideWithRemainder(~UInt128(), b.High() + 1, remainder) << 62;
+  // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b <= 4.5 units
+  // below; truncating b r0 can make e up to 2^-126 too large (up to 2 units above), the last
+  // product one unit below.
+  const UInt128 shortfall = (UInt128(1) << 126) - MultiplyHigh(b, seed);  // e x 2^126
+  return seed + MultiplyHigh(seed, shortfall << 2);
+}
+
+// Returns value / 2^fractionBits as an Approximation, error given in units of 2^-fractionBits;
+// value must not be zero. The error is scaled with the shift that normalizes value.
+inline Approximation ApproximationFromFixed(bool negative, UInt128 value, int fractionBits,
+                                            std::uint64_t error) {
+  assert(!value.IsZero() && error < (std::uint64_t{1} << 40));
+  const int shift = value.CountLeadingZeros();
+  assert(shift < 64);
+  return {negative, 127 - shift - fractionBits, value << shift, error << shift};
+}
+
+}  // namespace torvanix::soft

@@ -1,0 +1,38 @@
+// The fixed-point tables of the four elementary primitives. tools/soft_tables.py writes them
+// (src/soft/soft_tables_*.cc) with integer arithmetic at 400 bits: each UInt128 entry is the
+// nearest integer to its value times the scale named beside it, and kLogInverses holds
+// rounded integers of its own. The test soft_tables_generated runs the generator with
+// --check, and tests/soft/soft_tables_test.cc recomputes every entry another way: the
+// transcendental ones with MPFR, the tangent's series in exact rationals.
+#pragma once
+
+#include <cstdint>
+
+#include "base/wide_integer.h"
+
+namespace torvanix::soft {
+
+// 2 to the x: 2^(j/16) and 2^(j/256) for j = 0..15 times 2^127, and the Taylor coefficients
+// of (2^r - 1) / r, (ln 2)^(k+1) / (k+1)! times 2^127.
+extern const UInt128 kTwoToSixteenths[16];
+extern const UInt128 kTwoToTwoFiftySixths[16];
+extern const UInt128 kTwoToXSeries[12];
+
+// log2: for i = round(128 m) with m in [1, 2), kLogInverses[i - 128] = round(2^24 / i) is
+// 2^17 times an inverse of m to 17 bits and kLogOffsets[i - 128] = log2(2^17 / that) times
+// 2^127; the series of log2(1 + u) / u has coefficients 1 / ((k+1) ln 2) times 2^127.
+extern const std::uint32_t kLogInverses[129];
+extern const UInt128 kLogOffsets[129];
+extern const UInt128 kLog2Series[16];
+
+// atan: atan(j/128) for j = 0..128 times 2^128; the series of atan(d) / d in -d^2 has the
+// coefficients 1 / (2k+1) times 2^127; pi/4, pi/2, 3pi/4 and pi times 2^126.
+extern const UInt128 kArctangents[129];
+extern const UInt128 kArctangentSeries[8];
+extern const UInt128 kPiMultiples[4];
+
+// tan: tan(j/128) for j = 0..100 times 2^128; the series of tan(d) / d in d^2 times 2^127.
+extern const UInt128 kTangents[101];
+extern const UInt128 kTangentSeries[9];
+
+}  // namespace torvanix::soft

@@ -1,0 +1,121 @@
+// FPTAN: the partial tangent, x = 1 and y = tan t correctly rounded, for |t| <= Pi64 / 4.
+//
+// tan 0 = 0 is the only exact result: for a rational t other than 0, tan t is transcendental
+// (Lindemann's theorem: tan of a non-zero algebraic number is transcendental), neither an
+// Extended value nor a midpoint, so a close enough approximation decides its rounding.
+#include <cassert>
+
+#include "base/ieee.h"
+#include "base/x87_constants.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_tables.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr int kSeriesTerms = 9;  // h_9 d^18 < 2^-136 for d below 2^-7
+
+// Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
+UInt128 MagnitudeFixed(const FiniteOperand& t) {
+  const int shift = 65 + t.exponent;
+  if (shift >= 0) return UInt128(t.significand) << shift;
+  return shift <= -128 ? UInt128() : UInt128(t.significand) >> -shift;
+}
+
+// tan t = t H(t^2) for |t| below 2^-7: within 11 units of 2^-127 for H, 12 for the product.
+Approximation SmallTangent(const FiniteOperand& t) {
+  const UInt128 magnitude = MagnitudeFixed(t);
+  const UInt128 series =
+      EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(magnitude, magnitude), false);
+  // significand x H x 2^63 = tan |t| x 2^(126 - exponent).
+  const UInt128 product = MultiplyHigh(UInt128(t.significand) << 64, series);
+  return ApproximationFromFixed(t.negative, product, 126 - t.exponent, 16);
+}
+
+}  // namespace
+
+Approximation ApproximateTangent(const FiniteOperand& t) {
+  assert(t.exponent <= -1);
+  if (t.exponent < -7) return SmallTangent(t);
+  // Step 1: |t| = j / 128 + d with d below 2^-7, exact in 0.128.
+  const UInt128 magnitude = MagnitudeFixed(t);
+  const int j = static_cast<int>(magnitude.High() >> 57);
+  const UInt128 d = magnitude & ((UInt128(1) << 121) - UInt128(1));
+  // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units.
+  const UInt128 tau =
+      MultiplyHigh(d, EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(d, d), false));
+  // Step 3: tan |t| = (T + tau) / (1 - T tau) for T = tan(j/128); the numerator in 1.127
+  // within 2.4 units, the denominator within 2.2, from 0.99 to 1.
+  const UInt128 numerator = (kTangents[j] >> 1) + tau;
+  const UInt128 denominator = (UInt128(1) << 127) - MultiplyHigh(kTangents[j], tau);
+  // Step 4: the quotient, from the inverse of the denominator normalized to [1, 2): within
+  // 28 units of 2^-127, and at least tan(1/128), so normalizing costs 8 bits at most.
+  const int shift = denominator.High() >> 63 != 0 ? 0 : 1;
+  const UInt128 quotient = MultiplyHigh(numerator, Reciprocal(denominator << shift));
+  return ApproximationFromFixed(t.negative, quotient, 126 - shift, 8);
+}
+
+TangentPair<ExtendedBits> PartialTangent(ExtendedBits t) {
+  const Operand operand = Unpack(t);
+  switch (operand.kind) {
+    case ExtendedClass::NaN:
+    case ExtendedClass::Unsupported:
+      return {NaNResult(t, operand.kind), NaNResult(t, operand.kind)};
+    case ExtendedClass::Infinity:
+      return {DefaultNaN(), DefaultNaN()};
+    case ExtendedClass::Zero:
+      return {kExtendedOne, t};
+    default:
+      break;
+  }
+  const FiniteOperand finite = FiniteFrom(operand.value);
+  const bool beyondQuarterPi =
+      finite.exponent > -1 ||
+      (finite.exponent == -1 && finite.significand > kQuarterPi64.significand);
+  if (beyondQuarterPi) return {DefaultNaN(), DefaultNaN()};
+  ExtendedBits result;
+  if (RoundApproximation(ApproximateTangent(finite), result) != Decision::Decided) {
+    result = RoundCarefully([&](int count) { return CarefulTangent(finite, count); });
+  }
+  return {kExtendedOne, result};
+}
+
+// The careful path: tan t = t S / C with S = sin(t) / t and C = cos t by their Taylor
+// series, whose terms shrink at least tenfold for |t| <= Pi64 / 4.
+namespace {
+
+// The sum of (-1)^k term_k, with term_0 = 1 and term_k = term_(k-1) t^2 / ((2k + offset - 1)
+// (2k + offset)): offset 1 gives sin(t) / t, offset 0 gives cos t. Each term is within 3
+// units, and the positive and negative terms are summed apart.
+BigFixed AlternatingSeries(const BigFixed& square, std::uint64_t offset) {
+  BigFixed term = BigFromInteger(square.count, 1), positive = term;
+  BigFixed negative = BigFromInteger(square.count, 0);
+  for (std::uint64_t k = 1; !BigIsZero(term); ++k) {
+    term = BigDivideSmall(BigMultiply(term, square), (2 * k + offset - 1) * (2 * k + offset));
+    if (k % 2 == 1) {
+      negative = BigAdd(negative, term);
+    } else {
+      positive = BigAdd(positive, term);
+    }
+  }
+  return BigSubtract(positive, negative);
+}
+
+}  // namespace
+
+// Error: S and C within 450 units each (at most 150 terms), their quotient (C at least 0.7)
+// within 1450 and the product with the significand one more, so 2^12 bounds the error of a
+// value from 1/2 up.
+BigApproximation CarefulTangent(const FiniteOperand& t, int count) {
+  assert(t.exponent <= -1);
+  const BigFixed magnitude = BigFromBits(count, t.significand, 63 - t.exponent);
+  const BigFixed square = BigMultiply(magnitude, magnitude);
+  const BigFixed ratio = BigDivide(AlternatingSeries(square, 1), AlternatingSeries(square, 0));
+  // tan t = significand / 2^64 x S / C x 2^(exponent + 1).
+  return {t.negative, t.exponent + 1, BigMultiply(ratio, BigFromBits(count, t.significand, 64)),
+          4096};
+}
+
+}  // namespace torvanix::soft

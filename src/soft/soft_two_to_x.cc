@@ -1,0 +1,125 @@
+// F2XM1: 2 to the x, minus 1, correctly rounded for |x| <= 1, the range the manuals define;
+// beyond it the operand comes back unchanged. The fast path approximates the result to 128
+// bits, below 2^-8 by the series of (2^x - 1) / x alone, above it as 2^(j/256) from two table
+// factors times 2^r by the same series; the careful path, for the rare result too close to a
+// midpoint to call, sums that series in z = x ln 2 at the full width of BigFixed.
+//
+// The only exact results on |x| <= 1 are those at x = 0, 1 and -1: 2^x is rational only for
+// an integer x (were 2^(p/q) = a/b in lowest terms with q > 1, then 2^p b^q = a^q would make
+// a and b powers of two, so p/q an integer), so every other result is irrational, neither an
+// Extended value nor a midpoint between two, and a close enough approximation decides it.
+#include <cassert>
+
+#include "base/ieee.h"
+#include "soft/soft_careful.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_fixed.h"
+#include "soft/soft_tables.h"
+
+namespace torvanix::soft {
+namespace {
+
+constexpr int kSeriesTerms = 12;  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};   // -1 x 2^0
+constexpr ExtendedBits kMinusHalf = {ExtendedFormat::kIntegerBit, 0xBFFE};  // -1 x 2^-1
+
+// Returns |x| in 0.128, truncated (exact for |x| from 2^-65 up).
+UInt128 MagnitudeFixed(const FiniteOperand& x) {
+  const int shift = 65 + x.exponent;
+  if (shift >= 0) return UInt128(x.significand) << shift;
+  return shift <= -128 ? UInt128() : UInt128(x.significand) >> -shift;
+}
+
+// 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
+// negative x). Each step's truncation, and the error it inherits shrunk by v = |x| < 2^-8,
+// leave the sum within 1 / (1 - v) < 1.01 units of 2^-127 of the stored coefficients'
+// polynomial; those coefficients, each rounded, add 0.51 units, the remainder under 0.01 and
+// the truncation of a tiny |x| 0.12, so P is within 1.7 units and x P within 2.7.
+Approximation ApproximateSmall(const FiniteOperand& x) {
+  const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
+  // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
+  const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
+  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 3);
+}
+
+}  // namespace
+
+Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
+  assert(x.exponent < 0);
+  if (x.exponent < -8) return ApproximateSmall(x);
+  // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one,
+  // exact in 0.128; then y = j / 256 + r with r below 2^-8.
+  const UInt128 magnitude = MagnitudeFixed(x);
+  const UInt128 y = x.negative ? UInt128() - magnitude : magnitude;
+  const int j = static_cast<int>(y.High() >> 56);
+  const UInt128 r = y & ((UInt128(1) << 120) - UInt128(1));
+  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units.
+  const UInt128 twoToR =
+      (UInt128(1) << 127) + MultiplyHigh(r, EvaluateSeries(kTwoToXSeries, kSeriesTerms, r, false));
+  // Step 3: 2^(j/256) from its two table factors, within 3.6 units of 2^-127; then 2^y in
+  // 2.126, within 3.9 units of 2^-126.
+  const UInt128 twoToJ = MultiplyHigh(kTwoToSixteenths[j >> 4], kTwoToTwoFiftySixths[j & 15]) << 1;
+  const UInt128 twoToY = MultiplyHigh(twoToJ, twoToR);
+  // Step 4: 2^y - 1, or 1 - 2^y / 2 for the magnitude of a negative x's result; both are
+  // at least 2^(1/256) - 1, so their normalization costs 9 bits at most.
+  if (!x.negative) return ApproximationFromFixed(false, twoToY - (UInt128(1) << 126), 126, 4);
+  return ApproximationFromFixed(true, (UInt128(1) << 127) - twoToY, 127, 8);
+}
+
+ExtendedBits TwoToXMinusOne(ExtendedBits x) {
+  const Operand operand = Unpack(x);
+  switch (operand.kind) {
+    case ExtendedClass::NaN:
+    case ExtendedClass::Unsupported:
+      return NaNResult(x, operand.kind);
+    case ExtendedClass::Zero:
+      return x;
+    case ExtendedClass::Infinity:  // 2^-inf - 1 = -1
+      return operand.value.negative ? kMinusOne : x;
+    default:
+      break;
+  }
+  // Beyond |x| = 1 the unit leaves x as it is; at 1 and -1 the results are exact.
+  const FiniteOperand finite = FiniteFrom(operand.value);
+  const bool magnitudeOne =
+      finite.exponent == 0 && finite.significand == ExtendedFormat::kIntegerBit;
+  if (finite.exponent >= 0 && !magnitudeOne) return x;
+  if (magnitudeOne) return finite.negative ? kMinusHalf : x;
+  ExtendedBits result;
+  if (RoundApproximation(ApproximateTwoToXMinusOne(finite), result) == Decision::Decided) {
+    return result;
+  }
+  return RoundCarefully([&](int count) { return CarefulTwoToXMinusOne(finite, count); });
+}
+
+// The careful path: 2^x - 1 = x P(x) with P(x) = (2^x - 1) / x = ln 2 x sum of z^k / (k+1)!, where
+// z = x ln 2, summed term by term at the full width. No argument reduction is needed: |z| is
+// below ln 2, so each term is at most a third of the one before.
+// Error: z is within 3 units (one truncation, |x| times ln 2's 2); each term is then within
+// 6 units, since z / (k+1) < 1/2 halves the error it inherits before its own two truncations
+// add theirs. At most 250 terms (z^k / (k+1)! < 2^-1024 by then) make the sums within 1500
+// units; multiplying by ln 2 (within 2) and by the significand adds 3 units and 2, so 2^12
+// bounds the error of a value near 1/2.
+BigApproximation CarefulTwoToXMinusOne(const FiniteOperand& x, int count) {
+  assert(x.exponent < 0);
+  const BigFixed lnTwo = BigLnTwo(count);
+  // |x| = significand x 2^(exponent - 63), truncated when tiny.
+  const BigFixed z = BigMultiply(BigFromBits(count, x.significand, 63 - x.exponent), lnTwo);
+  // For a negative x the odd powers of z = x ln 2 are negative: summed apart and subtracted.
+  BigFixed term = BigFromInteger(count, 1);
+  BigFixed positive = term, negative = BigFromInteger(count, 0);
+  for (std::uint64_t k = 1; !BigIsZero(term); ++k) {
+    term = BigDivideSmall(BigMultiply(term, z), k + 1);
+    if (x.negative && k % 2 == 1) {
+      negative = BigAdd(negative, term);
+    } else {
+      positive = BigAdd(positive, term);
+    }
+  }
+  const BigFixed series = BigMultiply(BigSubtract(positive, negative), lnTwo);
+  // The result is significand / 2^64 x P(x) x 2^(exponent + 1).
+  return {x.negative, x.exponent + 1, BigMultiply(series, BigFromBits(count, x.significand, 64)),
+          4096};
+}
+
+}  // namespace torvanix::soft
