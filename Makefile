@@ -3,9 +3,9 @@
 # for the other targets, `make static` the programs to copy into a guest, `make image` a PC
 # image that boots the program and `make package` a Debian package.
 #
-# `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
-# build directory it configures leaves the tests out, and `make build` or `make test` switch
-# them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
+# `make run` needs only what the program uses (a C++ compiler, CMake, make, ncurses and the
+# JSON library): a build directory it configures leaves the tests out, and `make build` or
+# `make test` switch them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
 # (or print the command that does, and stop); PACKAGES=true leaves that out where the
 # libraries come from elsewhere.
 BUILD_DIR ?= build
