@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -277,6 +278,10 @@ class StopsOneRun final : public InstructionGuard {
     if (++runs_ == which_) return end_;
     body(context);
     return GuardedEnd::Finished;
+  }
+
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override {
+    return std::make_unique<UnguardedRun>();
   }
 
  private:
