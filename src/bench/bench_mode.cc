@@ -47,10 +47,14 @@ Measurement MeasureLoop(MonotonicClock& clock, ProgressLine& progress,
     loop(vars, bench.repetitions);
     const std::int64_t end = clock.ReadNanoseconds();
     measurement.elapsed.push_back(end - start);
-    progress.Update(end, [&] {
-      return "benchmarking: " + std::to_string(place.number) + " of 24, " + bench.name + " " +
-             TypeName(type) + ", run " + std::to_string(run + 1) + " of " +
-             std::to_string(place.runs);
+    progress.Update(end, [&](std::size_t width) {
+      const std::string name = std::string(bench.name) + " " + TypeName(type);
+      const std::string number = std::to_string(place.number);
+      const std::string done = std::to_string(run + 1);
+      const std::string runs = std::to_string(place.runs);
+      const std::string full =
+          "benchmarking: " + number + " of 24, " + name + ", run " + done + " of " + runs;
+      return full.size() <= width ? full : number + "/24 " + name + " " + done + "/" + runs;
     });
   }
   measurement.resultBits =
@@ -115,7 +119,7 @@ int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
   const int runs = repeated ? options.repeat : 1;
   // The one reading outside the runs, and only for the progress line's start.
   ProgressLine progress(err, options.showProgress,
-                        options.showProgress ? clock.ReadNanoseconds() : 0);
+                        options.showProgress ? clock.ReadNanoseconds() : 0, options.columns);
   int number = 0;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
