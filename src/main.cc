@@ -78,7 +78,11 @@ int main(int argc, char** argv) {
   }
   int width = 80;
   std::string error;
-  auto terminal = torvanix::OpenCursesTerminal(width, error);
+  // The window title names the unit the menus compute on.
+  const std::string title = unit.kind == torvanix::UnitKind::Hardware
+                                ? "torvanix: the x87"
+                                : "torvanix: the software unit";
+  auto terminal = torvanix::OpenCursesTerminal(title, width, error);
   if (!terminal) {
     std::fprintf(stderr, "torvanix: %s\n", error.c_str());
     return 1;

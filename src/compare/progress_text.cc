@@ -1,6 +1,6 @@
 #include "compare/progress_text.h"
 
-#include <initializer_list>
+#include <cstdio>
 
 namespace torvanix {
 
@@ -12,18 +12,18 @@ std::string PercentText(std::uint64_t done, std::uint64_t total) {
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " %";
 }
 
-// Returns a number of at least two digits: "05".
-std::string TwoDigits(std::int64_t number) {
-  return (number < 10 ? "0" : "") + std::to_string(number);
-}
-
 }  // namespace
 
 std::string TimeLeftText(std::int64_t nanoseconds) {
-  const std::int64_t seconds = nanoseconds / 1'000'000'000;
-  const std::string minutesAndSeconds = ":" + TwoDigits(seconds % 60);
-  if (seconds < 3600) return std::to_string(seconds / 60) + minutesAndSeconds;
-  return std::to_string(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + minutesAndSeconds;
+  const auto seconds = static_cast<long long>(nanoseconds / 1'000'000'000);
+  char text[32];
+  if (seconds < 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  }
+  return text;
 }
 
 std::string ComparisonProgressText(const RunProgress& progress, std::int64_t elapsedNanoseconds,
