@@ -59,6 +59,47 @@ std::string RowText(const ComparisonRow& row) {
   return row.precision.empty() ? row.name : row.name + " " + row.precision;
 }
 
+// Sets out the items of the shard's part of every row, and the rows they add up to;
+// returns the operand sets of them all.
+std::uint64_t PlanItems(SharedRun& run, std::span<const std::unique_ptr<RowWork>> works) {
+  std::uint64_t items = 0, sets = 0;
+  for (const std::unique_ptr<RowWork>& work : works) {
+    const std::uint64_t first = run.shard.FirstBlock(work->BlockCount());
+    const std::uint64_t end = run.shard.EndBlock(work->BlockCount());
+    run.firstItems.push_back(items);
+    items += end - first;
+    run.rows.push_back(work->EmptyRow());
+    run.blocksLeft.push_back(end - first);
+    sets += work->SetsBefore(end) - work->SetsBefore(first);
+  }
+  run.firstItems.push_back(items);
+  return sets;
+}
+
+// Hands the rows over to sink in order as they are done, with the progress between, until
+// every thread has ended; returns the number of the first row not handed over.
+std::size_t HandOverRows(SharedRun& run, RunProgress& progress, RowSink& sink) {
+  std::size_t next = 0;
+  std::unique_lock<std::mutex> held(run.lock);
+  for (;;) {
+    run.changed.wait_for(held, kLookInterval, [&] {
+      return run.threadsLeft == 0 || (next < run.rows.size() && run.blocksLeft[next] == 0);
+    });
+    const bool threadsDone = run.threadsLeft == 0;
+    const std::size_t first = next;
+    while (next < run.rows.size() && run.blocksLeft[next] == 0) ++next;
+    progress.setsDone = run.setsDone;
+    progress.rowsDone = next;
+    progress.rowInHand = next < run.rows.size() ? RowText(run.rows[next]) : "";
+    // A row done takes no more blocks, so it can go to the sink without the lock.
+    held.unlock();
+    for (std::size_t row = first; row < next; ++row) sink.RowDone(row, run.rows[row]);
+    sink.ShowProgress(progress);
+    held.lock();
+    if (threadsDone) return next;
+  }
+}
+
 }  // namespace
 
 std::uint64_t Shard::FirstBlock(std::uint64_t blocks) const {
@@ -77,17 +118,7 @@ RunOutcome RunRows(std::span<const std::unique_ptr<RowWork>> works, InstructionG
   run.shard = settings.shard;
   run.stop = settings.stop;
   RunProgress progress;
-  std::uint64_t items = 0;
-  for (const std::unique_ptr<RowWork>& work : works) {
-    const std::uint64_t first = settings.shard.FirstBlock(work->BlockCount());
-    const std::uint64_t end = settings.shard.EndBlock(work->BlockCount());
-    run.firstItems.push_back(items);
-    items += end - first;
-    run.rows.push_back(work->EmptyRow());
-    run.blocksLeft.push_back(end - first);
-    progress.setsTotal += work->SetsBefore(end) - work->SetsBefore(first);
-  }
-  run.firstItems.push_back(items);
+  progress.setsTotal = PlanItems(run, works);
   progress.rowsTotal = works.size();
   // Step 2: the threads, each with a guard of its own made here.
   const int jobs = std::max(settings.jobs, 1);
@@ -96,27 +127,8 @@ RunOutcome RunRows(std::span<const std::unique_ptr<RowWork>> works, InstructionG
   for (int i = 0; i < jobs; ++i) {
     threads.emplace_back([&run, own = guard.ForAnotherThread()] { CompareItems(run, *own); });
   }
-  // Step 3: the rows handed over in order as they are done, and the progress between.
-  std::size_t next = 0;
-  std::unique_lock<std::mutex> held(run.lock);
-  for (;;) {
-    run.changed.wait_for(held, kLookInterval, [&] {
-      return run.threadsLeft == 0 || (next < run.rows.size() && run.blocksLeft[next] == 0);
-    });
-    const bool threadsDone = run.threadsLeft == 0;
-    const std::size_t first = next;
-    while (next < run.rows.size() && run.blocksLeft[next] == 0) ++next;
-    progress.setsDone = run.setsDone;
-    progress.rowsDone = next;
-    progress.rowInHand = next < run.rows.size() ? RowText(run.rows[next]) : "";
-    // A row done takes no more blocks, so it can go to the sink without the lock.
-    held.unlock();
-    for (std::size_t row = first; row < next; ++row) sink.RowDone(row, run.rows[row]);
-    sink.ShowProgress(progress);
-    held.lock();
-    if (threadsDone) break;
-  }
-  held.unlock();
+  // Step 3: the rows handed over as they are done.
+  const std::size_t next = HandOverRows(run, progress, sink);
   for (std::thread& thread : threads) thread.join();
   // Step 4: after a stop, the rows done beyond the first that is not.
   RunOutcome outcome;
