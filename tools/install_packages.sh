@@ -37,9 +37,11 @@ AddGroup() {
     bench) AddGroup program && wanted+=(libbenchmark-dev) ;;
     # clang only recommends the runtimes, which a --no-install-recommends install leaves out.
     fuzz) AddGroup program && wanted+=(clang libclang-rt-dev) ;;
+    # The tests run under qemu-user on the arm64 C and C++ libraries, not the cross ones.
     aarch64)
       AddGroup test
-      wanted+=(g++-aarch64-linux-gnu qemu-user "${test_libraries[@]/%/:arm64}")
+      wanted+=(g++-aarch64-linux-gnu qemu-user "${test_libraries[@]/%/:arm64}" libc6:arm64
+               libstdc++6:arm64)
       ;;
     i386) AddGroup test && wanted+=("${multilib[@]}" "${test_libraries[@]/%/:i386}") ;;
     static) AddGroup program && wanted+=(file tmux "${multilib[@]}" libncurses-dev:i386) ;;

@@ -136,7 +136,6 @@ RunOutcome RunRows(std::span<const std::unique_ptr<RowWork>> works, InstructionG
     const bool done = run.blocksLeft[row] == 0;
     if (done && row >= next) sink.RowDone(row, run.rows[row]);
     outcome.done.push_back(done);
-    outcome.stopped = outcome.stopped || !done;
   }
   outcome.rows = std::move(run.rows);
   return outcome;

@@ -58,7 +58,6 @@ struct RunSettings {
 struct RunOutcome {
   std::vector<ComparisonRow> rows;
   std::vector<bool> done;
-  bool stopped = false;
 };
 
 // Compares the blocks of the shard's part of every row on settings.jobs threads, each with

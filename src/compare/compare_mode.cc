@@ -40,8 +40,7 @@ class ReportSink final : public RowSink {
   std::int64_t start_;
 };
 
-}  // namespace
-
+// Returns the work of every row the options ask for, in the order of the report.
 std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
                                                       const CompareOptions& options) {
   std::vector<std::unique_ptr<RowWork>> works;
@@ -71,6 +70,7 @@ std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
   return works;
 }
 
+// Returns the header of the report of a run with options.
 ReportHeader HeaderOf(const CompareUnits& units, const CompareOptions& options) {
   ReportHeader header;
   header.form = options.form;
@@ -84,6 +84,8 @@ ReportHeader HeaderOf(const CompareUnits& units, const CompareOptions& options) 
   header.shard = options.shard;
   return header;
 }
+
+}  // namespace
 
 int RunCompareMode(std::ostream& out, std::ostream& err, const CompareUnits& units,
                    InstructionGuard& guard, MonotonicClock& clock, const CompareOptions& options) {

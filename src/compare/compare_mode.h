@@ -49,13 +49,6 @@ struct CompareOptions {
   std::string processor = "unknown";  // the processor the header names
 };
 
-// Returns the work of every row the options ask for, in the order of the report.
-std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
-                                                      const CompareOptions& options);
-
-// Returns the header of the report of a run with options.
-ReportHeader HeaderOf(const CompareUnits& units, const CompareOptions& options);
-
 // Runs the comparison and writes its report to out, row by row as each is done, and its
 // picture to options.svg; the instructions run under guard. A run asked to stop writes the
 // rows done and a summary marked interrupted. Returns 0 when every row done stays within what
