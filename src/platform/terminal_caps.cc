@@ -57,10 +57,10 @@ void ReadTitleCaps(TerminalCaps& caps) {
     caps.titleEnd = fromStatusLine;
     caps.restoreTitle = ExpandedCap("dsl");
   } else if (tigetflag("XT") > 0) {
-    caps.titleStart = "\x1b]2;";
-    caps.titleEnd = "\x07";
-    caps.saveTitle = "\x1b[22;2t";     // XTWINOPS: push the window title
-    caps.restoreTitle = "\x1b[23;2t";  // and pop it
+    caps.titleStart = String("\x1b]2;");
+    caps.titleEnd = String("\x07");
+    caps.saveTitle = String("\x1b[22;2t");     // XTWINOPS: push the window title
+    caps.restoreTitle = String("\x1b[23;2t");  // and pop it
   }
 }
 
