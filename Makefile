@@ -152,12 +152,15 @@ image: static-i386
 # only QEMU's own x87 faults; a --compare run passed as other arguments; then the CD's menus
 # through QEMU's curses display in tmux.
 QEMU_FAULTS ?= fptan
+# The comparison's random operands also reach QEMU's FSCALE of two NaNs, which returns the
+# second where the x87 returns the one of larger significand.
+QEMU_COMPARE_FAULTS ?= fptan,fscale
 test-image: image
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 $(QEMU_FAULTS) \
 	  --flag fpu --flag cmov --no-flag sse --no-flag pni
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max $(QEMU_FAULTS) \
 	  --flag fpu --flag cmov --flag sse2 --flag pni
-	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max $(QEMU_FAULTS)
+	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max $(QEMU_COMPARE_FAULTS)
 	bash tests/image/iso_in_tmux.sh $(IMAGE_DIR)/torvanix.iso
 
 # The check CD booted in Bochs (Debian's bochs, bochsbios, vgabios and bochs-term), its
