@@ -135,7 +135,7 @@ ExtendedBits OperandSource::Integer(int limit) {
   return WithExponent(magnitude << shift, 63 - shift, value < 0);
 }
 
-void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& a,
+void DrawOperands(Instruction instruction, std::uint16_t, OperandSource& source, ExtendedBits& a,
                   ExtendedBits& b) {
   if (ShapeOf(instruction).primitive) return DrawPrimitiveOperands(instruction, source, a, b);
   const bool anyPattern = source.Below(2) == 0;

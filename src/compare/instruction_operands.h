@@ -41,6 +41,9 @@ class OperandSource {
 // Draws operands for instruction as the operations use it (a remainder by 2 x Pi64, a
 // tangent's argument from 0 to Pi64 / 4, ...); the instructions IEEE 754 defines get random
 // patterns of every class half the time. Sets b only for a two-operand instruction.
-void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& a, ExtendedBits& b);
+// control is the control word the instruction runs under: the ranges that stress its
+// precision or rounding are drawn as often as the rest.
+void DrawOperands(Instruction instruction, std::uint16_t control, OperandSource& source,
+                  ExtendedBits& a, ExtendedBits& b);
 
 }  // namespace torvanix

@@ -18,6 +18,7 @@ struct ProbeTally {
   int oneUnit = 0;
   int makersChoice = 0;
   int failed = 0;
+  bool notSupported = false;  // the unit does not have the instruction: nothing ran
 };
 
 // Returns one tally per mnemonic, in the order the mnemonics first appear.

@@ -38,7 +38,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   UnguardedRun guard;
   struct Remainder {
     const char* what;
-    ExtendedBits (*step)(ExtendedBits, ExtendedBits, bool&);
+    InstructionEntry step;
     bool within;
   };
   const Remainder remainders[] = {{"63 bits", testing::RemainderOfLongSteps, true},
@@ -46,7 +46,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   for (const Remainder& remainder : remainders) {
     SCOPED_TRACE(remainder.what);
     InstructionTable table = SoftInstructionTable();
-    table.PartialRemainder = remainder.step;
+    table.entries[static_cast<std::size_t>(Instruction::PartialRemainder)] = remainder.step;
     const std::vector<ComparisonTally> tallies =
         CompareInstructions(table, SoftInstructionTable(), 2000, 9, guard);
     std::ostringstream report;
@@ -65,7 +65,8 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
 TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
   UnguardedRun guard;
   const auto text = [&](std::uint64_t seed) {
-    const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+    const InstructionTable faulty =
+        testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
     std::ostringstream report;
     WriteComparison(report, CompareInstructions(faulty, SoftInstructionTable(), 500, seed, guard),
                     faulty, SoftInstructionTable());
@@ -77,13 +78,15 @@ TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
 
 TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   UnguardedRun guard;
-  const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+  const InstructionTable faulty =
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(faulty, SoftInstructionTable(), 2000, 3, guard);
   std::ostringstream report;
   WriteComparison(report, tallies, faulty, SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
-    const bool spoilt = tally.instruction == Instruction::Add;
+    const bool spoilt =
+        tally.instruction == Instruction::Add && tally.control == ControlWord::kReset;
     EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
     if (spoilt) {
       EXPECT_EQ(tally.examples.size(), kComparedExamples);
@@ -101,14 +104,13 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
       << text;
 }
 
-ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
+void SquareRootThatIsIllegal(X87Frame&) {
   testing::ExecuteIllegalInstruction();
 }
 
 TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {
   SignalGuard guard(std::chrono::seconds(1));
-  const InstructionTable faulty =
-      testing::Spoilt(&InstructionTable::SquareRoot, SquareRootThatIsIllegal);
+  const InstructionTable faulty = testing::Spoilt(Instruction::SquareRoot, SquareRootThatIsIllegal);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(faulty, SoftInstructionTable(), 50, 5, guard);
   for (const ComparisonTally& tally : tallies) {

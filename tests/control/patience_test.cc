@@ -128,6 +128,13 @@ ExtendedBits AddOneUnitHigh(ExtendedBits a, ExtendedBits b) {
   return sum;
 }
 
+// Returns the sound table with the calibration loop's FADD replaced.
+InstructionTable WithAdd(ExtendedBits (*add)(ExtendedBits, ExtendedBits)) {
+  InstructionTable table = testing::SoundTable();
+  table.Add = add;
+  return table;
+}
+
 // A unit whose loop stops or gives another sum is faulty, not slow: its patience is not
 // scaled. The loop that never answers is stopped after kMostSlowdown times the reference,
 // here a tenth of a microsecond, so a millisecond; the others have ten seconds to finish.
@@ -139,12 +146,9 @@ TEST(PatienceTest, AFaultyUnitIsNotTakenForASlowOne) {
     bool wrongSum;
   };
   const Fault faults[] = {
-      {testing::Spoilt(&InstructionTable::Add, AddThatNeverReturns), 100, GuardedEnd::NoAnswer,
-       false},
-      {testing::Spoilt(&InstructionTable::Add, AddThatIsIllegal), 1000000,
-       GuardedEnd::IllegalInstruction, false},
-      {testing::Spoilt(&InstructionTable::Add, AddOneUnitHigh), 1000000, GuardedEnd::Finished,
-       true},
+      {WithAdd(AddThatNeverReturns), 100, GuardedEnd::NoAnswer, false},
+      {WithAdd(AddThatIsIllegal), 1000000, GuardedEnd::IllegalInstruction, false},
+      {WithAdd(AddOneUnitHigh), 1000000, GuardedEnd::Finished, true},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(GuardedEndText(fault.end));

@@ -51,9 +51,8 @@ TEST(ProbeTableTest, TheSoftwareUnitIsExactWhereverAProbeExpectsIt) {
 }
 
 // FPREM that never gets anywhere and always reports a partial remainder.
-ExtendedBits RemainderThatNeverFinishes(ExtendedBits a, ExtendedBits, bool& incomplete) {
-  incomplete = true;
-  return a;
+void RemainderThatNeverFinishes(X87Frame& frame) {
+  frame.status |= StatusWord::kCondition2;
 }
 
 TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
@@ -64,16 +63,16 @@ TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
     const char* mnemonic;
   };
   const Fault faults[] = {
-      {"a tangent to 53 bits", Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits),
+      {"a tangent to 53 bits", Spoilt(Instruction::PartialTangent, testing::TangentTo53Bits),
        "fptan"},
-      {"an addition rounding to 53 bits", Spoilt(&InstructionTable::Add, testing::AddTo53Bits),
-       "fadd"},
+      {"an addition rounding to 53 bits",
+       Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>), "fadd"},
       {"a square root one unit high",
-       Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+       Spoilt(Instruction::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
       {"a remainder that never finishes",
-       Spoilt(&InstructionTable::PartialRemainder, RemainderThatNeverFinishes), "fprem"},
+       Spoilt(Instruction::PartialRemainder, RemainderThatNeverFinishes), "fprem"},
       {"a remainder of 31-bit partial steps",
-       Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
+       Spoilt(Instruction::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -91,7 +90,7 @@ TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
 // The remainder loop stops at the most steps a Double argument needs, and says so.
 TEST(ProbeRunnerTest, ARemainderLoopCutShortByItsBoundHasNoAnswer) {
   const InstructionTable table =
-      testing::Spoilt(&InstructionTable::PartialRemainder, RemainderThatNeverFinishes);
+      testing::Spoilt(Instruction::RepeatedRemainder, RemainderThatNeverFinishes);
   UnguardedRun guard;
   int loops = 0;
   for (const InstructionProbe& probe : InstructionProbes()) {

@@ -252,10 +252,10 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
     const char* mnemonic;
   };
   const Fault faults[] = {
-      {Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits), "fptan"},
-      {Spoilt(&InstructionTable::Add, testing::AddTo53Bits), "fadd"},
-      {Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
-      {Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
+      {Spoilt(Instruction::PartialTangent, testing::TangentTo53Bits), "fptan"},
+      {Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>), "fadd"},
+      {Spoilt(Instruction::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+      {Spoilt(Instruction::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.mnemonic);

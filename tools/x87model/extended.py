@@ -163,6 +163,17 @@ def round_directed(fmt, value, negative=None, direction=NEAREST, precision=None)
     return finite(rounded, negative), inexact, tiny
 
 
+def overflows(fmt, value, direction=NEAREST, precision=None):
+    """True when the rational value, rounded in direction to precision bits with no upper
+    limit on the exponent, lies beyond fmt's largest finite number (OE)."""
+    magnitude = abs(Fraction(value))
+    if magnitude == 0:
+        return False
+    quantum = floor_log2(magnitude) - ((precision or fmt.precision) - 1)
+    whole, _ = round_integer(magnitude / power_of_two(quantum), value < 0, direction)
+    return whole * power_of_two(quantum) >= power_of_two(fmt.max_exponent + 1)
+
+
 def round_to(fmt, value, negative=None):
     """The rational value rounded to fmt, to nearest with ties to even, range respected."""
     return round_directed(fmt, value, negative)[0]
