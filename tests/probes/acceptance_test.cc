@@ -105,7 +105,7 @@ TEST(AcceptanceTest, EachAcceptanceGivesItsVerdicts) {
       {Acceptance::ExpectedOnly, inexactLost, Verdict::Failed},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(JudgeResult(c.accepts, {Instruction::TwoToXMinusOne, ControlWord::kReset, kOne},
+    EXPECT_EQ(JudgeResult(c.accepts, {Instruction::TwoToXMinusOne, ControlWord::kReset, kOne, {}},
                           c.result, expected),
               c.verdict)
         << static_cast<int>(c.accepts) << " " << std::hex << c.result.value.significand;
