@@ -22,7 +22,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import float_cases  # noqa: E402
 import generated_file  # noqa: E402
-from instruction_probe_rows import ROWS  # noqa: E402
+import instruction_probe_rows  # noqa: E402
+import instruction_probe_rows_control  # noqa: E402
+import instruction_probe_rows_more  # noqa: E402
 from x87model import arithmetic as exact  # noqa: E402
 from x87model import evaluate, instructions, machine, status  # noqa: E402
 from x87model.constants import PI64  # noqa: E402
@@ -113,6 +115,7 @@ SUFFIXES = {"pc24": (status.PRECISION_FIELD, 0x0000), "pc53": (status.PRECISION_
             "rc-up": (status.ROUNDING_FIELD, 0x0800), "rc-down": (status.ROUNDING_FIELD, 0x0400),
             "rc-chop": (status.ROUNDING_FIELD, 0x0C00)}
 OPERANDS_ONLY = 0xFF  # kOperandsOnly: the stack holds the operands alone
+CONTROL_ORDER = ["", "pc24", "pc53", "rc-up", "rc-down", "rc-chop"]
 
 
 def parse_name(name):
@@ -245,9 +248,12 @@ def all_rows():
     """The written rows and the traced ones, grouped by instruction, without repeats."""
     rows, seen = [], set()
     traced = traced_rows()
-    written = [row for rows_of in ROWS for row in [rows_of]]
+    written = (instruction_probe_rows.ROWS + instruction_probe_rows_control.ROWS +
+               instruction_probe_rows_more.ROWS)
     for mnemonic in INSTRUCTIONS:
-        mine = [r for r in written + traced if parse_name(r[0])[0] == mnemonic]
+        # An instruction's rows at the reset control word first, then by control word.
+        mine = sorted([r for r in written + traced if parse_name(r[0])[0] == mnemonic],
+                      key=lambda r: CONTROL_ORDER.index(r[0].partition("/")[2]))
         for row in mine:
             key = operand_key(row)
             if key not in seen:

@@ -118,12 +118,12 @@ class ScriptableModes(unittest.TestCase):
         def moved(significand):
             """The fptan probe of 3FE0:A7BA3A1CD9A453B1 with y's significand ending as given."""
             report = changed("3FE0:A7BA3A1CD9A453B1", "53B2/", significand + "/")
-            return [line.replace("exact ", "1 ulp ") if line.startswith("fptan     3FE0:A7BA3A1C")
-                    else line for line in report]
+            return [line.replace("exact ", "1 ulp ") if line.startswith("fptan ") and
+                    "3FE0:A7BA3A1CD9A453B1" in line else line for line in report]
 
         self.assertEqual(report_shape.problems(moved("53B3"), stored), [])
         for report in (moved("53B4"), changed("sqrt 2 ", "PASS", "FAIL"),
-                       changed("fsqrt     4000:8", "exact ", "FAIL  "),
+                       changed("fsqrt              4000:8", "exact ", "FAIL  "),
                        changed("fadd ", "3FFF:", "3FFE:"), stored[:100] + stored[101:],
                        stored[:-1] + ["1 passed, 0 failed"]):
             self.assertNotEqual(report_shape.problems(report, stored), [])
@@ -148,8 +148,10 @@ class ScriptableModes(unittest.TestCase):
         self.assertEqual(records[-1], {"passed": len(cases) + len(probes), "failed": 0})
         self.assertEqual(len(records), len(cases) + len(probes) + len(tallies) + 1)
         for probe in probes:
-            self.assertEqual(set(probe), {"probe", "operands", "result", "expected", "verdict",
-                                          "note"}, probe)
+            # A probe that expects a trap has its reason where a result would be.
+            fields = {"probe", "operands", "result", "expected", "verdict", "note"}
+            self.assertEqual(set(probe) - {"reason"}, fields, probe)
+            self.assertEqual("reason" in probe, probe["result"] is None, probe)
             self.assertIn(probe["verdict"], report_shape.PASSING)
         for tally in tallies:
             self.assertEqual(tally["probes"], sum(tally[count] for count in (

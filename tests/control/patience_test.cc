@@ -52,20 +52,22 @@ class SteppingClock final : public MonotonicClock {
   std::int64_t now_ = 0;
 };
 
-// Runs every body directly, keeps the patience it was last given, and answers no answer for
-// the first run under the patience stopAt (when not zero), as a hung instruction would.
+// Runs every body under a patient signal guard, keeps the patience it was last given, and
+// answers no answer for the first run under the patience stopAt (when not zero), as a hung
+// instruction would.
 class PatienceRecorder final : public InstructionGuard {
  public:
   explicit PatienceRecorder(microseconds stopAt = microseconds(0)) : stopAt_(stopAt) {}
-  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress&) override {
+  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress& progress) override {
     if (patience_ == stopAt_ && !stopped_) {
       stopped_ = true;
       return GuardedEnd::NoAnswer;
     }
-    body(context);
-    return GuardedEnd::Finished;
+    // The probes' unmasked exceptions trap: a signal guard catches them.
+    return signals_.Run(body, context, progress);
   }
   void SetPatience(microseconds patience) override { patience_ = patience; }
+  SignalGuard signals_{std::chrono::seconds(60)};
   microseconds patience_{0};
 
  private:

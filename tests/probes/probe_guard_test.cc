@@ -71,7 +71,10 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
     for (const ProbeOutcome& outcome : outcomes) {
       const bool spoilt =
           ShapeOf(outcome.probe->instruction).mnemonic == std::string(fault.mnemonic);
-      EXPECT_EQ(outcome.end, spoilt ? fault.end : GuardedEnd::Finished) << outcome.probe->note;
+      const GuardedEnd sound = outcome.probe->accepts == Acceptance::Trap
+                                   ? GuardedEnd::ArithmeticTrap
+                                   : GuardedEnd::Finished;
+      EXPECT_EQ(outcome.end, spoilt ? fault.end : sound) << outcome.probe->note;
       EXPECT_EQ(outcome.verdict == Verdict::Failed, spoilt) << outcome.probe->note;
     }
     std::ostringstream lines;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/signal_guard.h"
 #include "probes/probe_report.h"
 #include "support/faulty_tables.h"
 
@@ -14,7 +15,7 @@ namespace torvanix {
 namespace {
 
 std::vector<ProbeOutcome> RunAll(const InstructionTable& table) {
-  UnguardedRun guard;
+  SignalGuard guard(std::chrono::seconds(60));  // the probes' unmasked exceptions trap
   return RunProbes(table, InstructionProbes(), guard);
 }
 
@@ -40,13 +41,16 @@ TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbe) {
 #endif
 
 // The software unit is correctly rounded wherever the probes expect it; beyond a
-// primitive's range its own results are its maker's choice.
+// primitive's range its own results are its maker's choice, or the correctly rounded one.
 TEST(ProbeTableTest, TheSoftwareUnitIsExactWhereverAProbeExpectsIt) {
   const std::vector<ProbeOutcome> outcomes = RunAll(SoftInstructionTable());
   for (const ProbeOutcome& outcome : outcomes) {
-    const bool makers = outcome.probe->accepts == Acceptance::AnyResult;
-    EXPECT_EQ(outcome.verdict, makers ? Verdict::MakersChoice : Verdict::Exact)
-        << NotExact(outcomes);
+    if (outcome.probe->accepts == Acceptance::AnyResult) {
+      EXPECT_NE(outcome.verdict, Verdict::Failed) << NotExact(outcomes);
+      EXPECT_NE(outcome.verdict, Verdict::OneUnit) << NotExact(outcomes);
+    } else {
+      EXPECT_EQ(outcome.verdict, Verdict::Exact) << NotExact(outcomes);
+    }
   }
 }
 

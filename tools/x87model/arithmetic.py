@@ -3,6 +3,7 @@
 Each result is the exact result rounded to the working format (nearest, ties to even); the
 masked invalid operation gives the default NaN, a division by zero an infinity.
 """
+from dataclasses import replace
 from fractions import Fraction
 from math import isqrt
 
@@ -33,11 +34,12 @@ def has_nan(*values):
 
 
 def change_sign(value):
-    return Value(value.kind, not value.negative, value.magnitude, value.significand)
+    """The value with its sign flipped, nothing else: an unsupported encoding stays one."""
+    return replace(value, negative=not value.negative)
 
 
 def absolute(value):
-    return Value(value.kind, False, value.magnitude, value.significand)
+    return replace(value, negative=False)
 
 
 def _rounded(value):
