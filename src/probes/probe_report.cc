@@ -42,6 +42,15 @@ ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   return columns;
 }
 
+// Returns true for a failed probe that would pass with the expected status word: its values
+// are right, its flags or condition codes not.
+bool FailsOnStatusAlone(const ProbeOutcome& outcome) {
+  if (outcome.end != GuardedEnd::Finished) return false;
+  ProbeResult withStatus = outcome.result;
+  withStatus.status = outcome.probe->expected.status;
+  return JudgeProbe(*outcome.probe, withStatus) != Verdict::Failed;
+}
+
 // Returns how many probes a tally counts.
 int ProbeCount(const ProbeTally& tally) {
   return tally.exact + tally.oneUnit + tally.makersChoice + tally.failed;
@@ -60,6 +69,7 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
     if (outcome.verdict == Verdict::OneUnit) ++tally->oneUnit;
     if (outcome.verdict == Verdict::MakersChoice) ++tally->makersChoice;
     if (outcome.verdict == Verdict::Failed) ++tally->failed;
+    if (outcome.verdict == Verdict::Failed && FailsOnStatusAlone(outcome)) ++tally->failedOnStatus;
     if (outcome.verdict == Verdict::NotSupported) tally->notSupported = true;
   }
   return tallies;
@@ -93,7 +103,9 @@ void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies)
         << (ProbeCount(tally) == 1 ? " probe: " : " probes: ") << tally.exact << " exact, "
         << tally.oneUnit << " within 1 ulp, ";
     if (tally.makersChoice > 0) out << tally.makersChoice << " maker's choice, ";
-    out << tally.failed << " failed\n";
+    out << tally.failed << " failed";
+    if (tally.failedOnStatus > 0) out << " (" << tally.failedOnStatus << " by the status word alone)";
+    out << '\n';
   }
 }
 
@@ -119,7 +131,8 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
   for (const ProbeTally& tally : tallies) {
     out << "{\"instruction\":" << JsonString(tally.mnemonic) << ",\"probes\":" << ProbeCount(tally)
         << ",\"exact\":" << tally.exact << ",\"within_1_ulp\":" << tally.oneUnit
-        << ",\"makers_choice\":" << tally.makersChoice << ",\"failed\":" << tally.failed << "}\n";
+        << ",\"makers_choice\":" << tally.makersChoice << ",\"failed\":" << tally.failed
+        << ",\"failed_by_status\":" << tally.failedOnStatus << "}\n";
   }
 }
 

@@ -19,7 +19,8 @@ from collections import Counter
 
 KERNEL_MESSAGE = re.compile(r"^\[\s*\d+\.\d+\] ")  # printk's time stamp
 MACHINE_FIELDS = ("cpu", "x87 flags", "sse flags", "board", "kernel")
-SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed$")
+SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+\S*)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed"
+                     r"(?: \(\d+ by the status word alone\))?$")
 TOTAL = re.compile(r"^(?P<passed>\d+) passed, (?P<failed>\d+) failed$")
 EXIT = re.compile(r"^torvanix exit (?P<status>\d+)$")
 BASIC_ARITHMETIC = ("fld m32", "fld m64", "fstp m32", "fstp m64", "fadd", "fsub", "fmul",
