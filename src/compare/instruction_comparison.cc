@@ -29,13 +29,74 @@ constexpr std::uint16_t kRoundTowardZero = ControlWord::kReset | ControlWord::kR
 
 // The instructions that round or compute, in the order of the report: at the reset control
 // word, then those the precision and rounding controls reach under each of them.
+using I = Instruction;
+// clang-format off
 constexpr Compared kCompared[] = {
-    {Instruction::StoreSingle}, {Instruction::StoreDouble},      {Instruction::Add},
-    {Instruction::Subtract},    {Instruction::Multiply},         {Instruction::Divide},
-    {Instruction::SquareRoot},  {Instruction::PartialRemainder}, {Instruction::RoundToInteger},
-    {Instruction::Scale},       {Instruction::PartialTangent},   {Instruction::PartialArctangent},
-    {Instruction::YLog2X},      {Instruction::TwoToXMinusOne},
+    {I::StoreSingle},
+    {I::StoreDouble},
+    {I::Add},
+    {I::Subtract},
+    {I::Multiply},
+    {I::Divide},
+    {I::SquareRoot},
+    {I::PartialRemainder},
+    {I::RoundToInteger},
+    {I::Scale},
+    {I::PartialTangent},
+    {I::PartialArctangent},
+    {I::YLog2X},
+    {I::TwoToXMinusOne},
+    {I::Sine},
+    {I::Cosine},
+    {I::SineCosine},
+    {I::YLog2XPlusOne},
+    {I::PartialRemainderNearest},
+    {I::Extract},
+    {I::StoreInteger16Pop},
+    {I::StoreInteger32Pop},
+    {I::StoreInteger64Pop},
+    {I::StoreTruncated64},
+    {I::LoadPackedDecimal},
+    {I::StorePackedDecimal},
+    {I::CompareStatus},
+    {I::CompareQuietFlags},
+    {I::Examine},
+    {I::Add, kPrecision24},
+    {I::Subtract, kPrecision24},
+    {I::Multiply, kPrecision24},
+    {I::Divide, kPrecision24},
+    {I::SquareRoot, kPrecision24},
+    {I::Add, kPrecision53},
+    {I::Subtract, kPrecision53},
+    {I::Multiply, kPrecision53},
+    {I::Divide, kPrecision53},
+    {I::SquareRoot, kPrecision53},
+    {I::Add, kRoundUp},
+    {I::Multiply, kRoundUp},
+    {I::Divide, kRoundUp},
+    {I::SquareRoot, kRoundUp},
+    {I::RoundToInteger, kRoundUp},
+    {I::StoreInteger32Pop, kRoundUp},
+    {I::StoreSingle, kRoundUp},
+    {I::StoreDouble, kRoundUp},
+    {I::Add, kRoundDown},
+    {I::Multiply, kRoundDown},
+    {I::Divide, kRoundDown},
+    {I::SquareRoot, kRoundDown},
+    {I::RoundToInteger, kRoundDown},
+    {I::StoreInteger32Pop, kRoundDown},
+    {I::StoreSingle, kRoundDown},
+    {I::StoreDouble, kRoundDown},
+    {I::Add, kRoundTowardZero},
+    {I::Multiply, kRoundTowardZero},
+    {I::Divide, kRoundTowardZero},
+    {I::SquareRoot, kRoundTowardZero},
+    {I::RoundToInteger, kRoundTowardZero},
+    {I::StoreInteger32Pop, kRoundTowardZero},
+    {I::StoreSingle, kRoundTowardZero},
+    {I::StoreDouble, kRoundTowardZero},
 };
+// clang-format on
 
 // Operand sets per guarded run: few enough that a healthy unit never keeps the watchdog
 // waiting, many enough that arming it costs nothing beside them.
@@ -138,7 +199,7 @@ ComparisonTally CompareOne(Compared compared, std::uint64_t stream, const Instru
   return tally;
 }
 
-constexpr std::size_t kMnemonicWidth = 11;  // "instruction"
+constexpr std::size_t kMnemonicWidth = 17;  // "fistp m32/rc-chop"
 constexpr std::size_t kCountWidth = 10;
 
 // Writes the names of the columns.

@@ -26,6 +26,9 @@ class OperandSource {
   // Any 80-bit operand the x87 accepts: normals over the whole range and near its ends,
   // zeros, denormals, infinities and NaNs, by weight.
   ExtendedBits AnyPattern();
+  // Any 80-bit encoding: AnyPattern's, and a fifth of the time one the 387 refuses (an
+  // unnormal, a pseudo-infinity, a pseudo-NaN) or a pseudo-denormal.
+  ExtendedBits AnyEncoding();
   // A normal value with its unbiased exponent from lowest to highest; positive unless
   // signed is set, then of either sign.
   ExtendedBits Normal(int lowest, int highest, bool withSign = false);

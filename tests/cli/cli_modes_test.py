@@ -204,15 +204,20 @@ class ScriptableModes(unittest.TestCase):
         self.assertEqual(lines[0], "the x87 against the software unit, instruction by "
                                    "instruction: 500 random operand sets each, seed 3")
         rows = [line for line in lines[2:-1] if not line.startswith("    ")]
-        self.assertEqual([row.split("  ")[0].strip() for row in rows],
-                         ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv", "fsqrt",
-                          "fprem", "frndint", "fscale", "fptan", "fpatan", "fyl2x", "f2xm1"])
+        names = [row.split("  ")[0].strip() for row in rows]
+        # The instructions the operations use first, then the rest, then the control words.
+        self.assertEqual(names[:14], ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv",
+                                      "fsqrt", "fprem", "frndint", "fscale", "fptan", "fpatan",
+                                      "fyl2x", "f2xm1"])
+        for name in ("fsin", "fcos", "fsincos", "fyl2xp1", "fprem1", "fbstp", "fxam",
+                     "fadd/pc24", "fsqrt/pc53", "frndint/rc-up", "fstp m64/rc-chop"):
+            self.assertIn(name, names)
         for row in rows:
             counts = [int(field) for field in row.split()[-7:-2]]
             self.assertEqual(sum(counts), 500, row)
             self.assertEqual(counts[3:], [0, 0], row)
-        self.assertEqual(lines[-1], "x87 against software: 14 of 14 instructions within what "
-                                    "real units give")
+        self.assertEqual(lines[-1], "x87 against software: %d of %d instructions within what "
+                                    "real units give" % (len(rows), len(rows)))
 
     def test_bench_json_lines_hold_every_field(self):
         for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),

@@ -17,9 +17,10 @@ namespace torvanix {
 namespace {
 
 #if TORVANIX_HAS_X87
+// Every instruction and control word of the comparison, 10^5 operand sets each.
 TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
   UnguardedRun guard;
-  const int count = testing::SampleCount(20000, 1000000);
+  const int count = testing::SampleCount(100000, 1000000);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(X87InstructionTable(), SoftInstructionTable(), count, 1, guard);
   std::ostringstream report;
@@ -85,8 +86,9 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   std::ostringstream report;
   WriteComparison(report, tallies, faulty, SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
-    const bool spoilt =
-        tally.instruction == Instruction::Add && tally.control == ControlWord::kReset;
+    // Held at 53 bits, the addition fails under every control word but the 53 bits' own.
+    const bool spoilt = tally.instruction == Instruction::Add &&
+                        (tally.control & ControlWord::kPrecisionField) != ControlWord::kPrecision53;
     EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
     if (spoilt) {
       EXPECT_EQ(tally.examples.size(), kComparedExamples);
@@ -99,7 +101,7 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   EXPECT_TRUE(faddLine.ends_with("  FAIL")) << faddLine;
   EXPECT_EQ(text.find("FAIL"), fadd + faddLine.size() - 3) << "only the addition fails";
   EXPECT_TRUE(text.ends_with(std::string(faulty.name) +
-                             " against software: 13 of 14 instructions within what real units "
+                             " against software: 58 of 63 instructions within what real units "
                              "give\n"))
       << text;
 }
@@ -136,12 +138,15 @@ TEST(InstructionCompareTest, StopsAllAlongTheBatchesLeaveEveryCountExact) {
   for (std::size_t i = 0; i < raced.size(); ++i) {
     const ComparisonTally& r = raced[i];
     const ComparisonTally& w = whole[i];
-    SCOPED_TRACE(ShapeOf(r.instruction).mnemonic);
-    EXPECT_EQ(r.identical + r.oneUnit + r.further + r.stopped, count);
+    SCOPED_TRACE(ProbeName(r.instruction, r.control));
+    EXPECT_EQ(r.identical + r.oneUnit + r.makersChoice + r.further + r.stopped, count);
     EXPECT_LE(r.identical, w.identical);
     EXPECT_LE(r.oneUnit, w.oneUnit);
+    EXPECT_LE(r.makersChoice, w.makersChoice);
     EXPECT_LE(r.further, w.further);
-    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.further - r.further, r.stopped);
+    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.makersChoice - r.makersChoice +
+                  w.further - r.further,
+              r.stopped);
     // Sound units leave nothing beyond the allowance: the examples are the first stopped sets.
     ASSERT_TRUE(WithinAllowance(w));
     EXPECT_EQ(r.examples.size(), std::min<std::size_t>(r.stopped, kComparedExamples));
