@@ -83,7 +83,7 @@ def findings(lines, reference, faults, flags, no_flags):
     found = summaries(lines)
     counts = probe_counts(lines, expected)
     for name, (probes, _) in expected.items():
-        if name in unsupported(lines):
+        if name.split("/")[0] in unsupported(lines):
             continue  # a CPU without the instruction (FISTTP before SSE3) leaves it out
         if name not in found:
             wrong.append("%s: no summary line" % name)
