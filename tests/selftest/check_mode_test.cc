@@ -146,12 +146,13 @@ TEST(CheckModeTest, AnotherMakersX87PassesWithItsDifferencesCounted) {
       {"fyl2x", "28 probes: 25 exact, 3 within 1 ulp, 0 failed"},
       {"f2xm1", "21 probes: 17 exact, 2 within 1 ulp, 2 maker's choice, 0 failed"},
   };
-  for (const auto& [mnemonic, counts] : summaries) {
+  for (const auto& summary : summaries) {
+    const std::string start = std::string(summary.first) + " ";
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
-      return text.starts_with(std::string(mnemonic) + " ") && text.find(" probes: ") != text.npos;
+      return text.starts_with(start) && text.find(" probes: ") != text.npos;
     });
-    ASSERT_NE(line, lines.end()) << mnemonic;
-    EXPECT_TRUE(line->ends_with(counts)) << *line;
+    ASSERT_NE(line, lines.end()) << summary.first;
+    EXPECT_TRUE(line->ends_with(summary.second)) << *line;
   }
   EXPECT_EQ(lines.back(), Summary(0, false));
 }
