@@ -25,12 +25,6 @@ constexpr ExtendedBits kCarefulHighest = {0x8000000000000000, 0x3FFF};
 // products within a few units each.
 constexpr std::uint64_t kCarefulError = 4096;
 
-BigFixed LnTwo(int count) {
-  BigFixed lnTwo = BigFromInteger(count, 0);
-  for (int i = 0; i < count; ++i) lnTwo.words[i] = kLnTwoWords[i];
-  return lnTwo;
-}
-
 // Returns atanh(z) / z = sum of z^(2k) / (2k + 1) for square = z^2 up to 1/9.
 BigFixed AtanhSeries(const BigFixed& square) {
   BigFixed power = BigFromInteger(square.count, 1), sum = power;
@@ -56,7 +50,8 @@ BigApproximation CarefulYLog2XPlusOne(const FiniteOperand& y, const FiniteOperan
   const BigFixed product = BigMultiply(zMagnitude, zMagnitude);
   const BigFixed square =
       squareShift >= 64 * count ? BigFromInteger(count, 0) : BigShiftRight(product, squareShift);
-  const BigFixed logarithm = BigDivide(BigMultiply(zMagnitude, AtanhSeries(square)), LnTwo(count));
+  const BigFixed logarithm =
+      BigDivide(BigMultiply(zMagnitude, AtanhSeries(square)), TabledLnTwo(count));
   const BigFixed value = BigMultiply(logarithm, BigFromBits(count, y.significand, 63));
   // 2 z log factor: the 2 is one more in the exponent.
   return {x.negative != y.negative, x.exponent + y.exponent + 1, value, kCarefulError};
@@ -68,6 +63,12 @@ bool InCarefulDomain(ExtendedBits x) {
 }
 
 }  // namespace
+
+BigFixed TabledLnTwo(int count) {
+  BigFixed lnTwo = BigFromInteger(count, 0);
+  for (int i = 0; i < count; ++i) lnTwo.words[i] = kLnTwoWords[i];
+  return lnTwo;
+}
 
 ExtendedBits YLog2XPlusOne(ExtendedBits y, ExtendedBits x, Environment& env) {
   // Step 1: unpack; step 2: NaNs, zeros and infinities.

@@ -31,13 +31,6 @@ constexpr int kLeastOutOfRangeExponent = 63;
 // 450, pi and each product and quotient within a few more.
 constexpr std::uint64_t kCarefulError = 4096;
 
-// Returns pi with count words, within one unit of the last below it.
-BigFixed Pi(int count) {
-  BigFixed pi = BigFromInteger(count, 0);
-  for (int i = 0; i < count; ++i) pi.words[i] = kPiWords[i];
-  return pi;
-}
-
 // Returns value x 2^-64 with count words, for a value below 2^128.
 BigFixed FromWide(int count, UInt128 value) {
   BigFixed big = BigFromInteger(count, value.High());
@@ -93,7 +86,7 @@ BigApproximation ReducedSineOrCosine(const FiniteOperand& x, bool cosine, int co
   const bool belowQuarter =
       x.exponent < -1 || (x.exponent == -1 && x.significand <= kBelowQuarterReductionPi);
   if (belowQuarter) {
-    const BigFixed ratio = BigDivide(Pi(count), FromWide(count, kReductionPi));
+    const BigFixed ratio = BigDivide(TabledPi(count), FromWide(count, kReductionPi));
     const bool negative = x.negative && !cosine;
     return SineOrCosine(BigMultiply(xMagnitude, ratio), x.exponent, cosine, negative);
   }
@@ -112,7 +105,7 @@ BigApproximation ReducedSineOrCosine(const FiniteOperand& x, bool cosine, int co
   if (cosine) ++quadrant;
   // Step 3: v = |w| pi / 2, at most pi / 4; quadrants 1 and 3 take the cosine of v.
   const BigFixed w = BigDivide(FromWide(count, r), FromWide(count, kReductionPi));
-  const BigFixed v = BigShiftRight(BigMultiply(w, Pi(count)), 1);
+  const BigFixed v = BigShiftRight(BigMultiply(w, TabledPi(count)), 1);
   const int leading = BigLeadingZeros(v) - 63;  // v = normalized x 2^-leading
   const BigFixed normalized = BigShiftLeft(v, leading);
   const bool takeCosine = (quadrant & 1) != 0;
@@ -148,6 +141,12 @@ ExtendedBits SineOrCosineOf(ExtendedBits x, bool cosine, Environment& env) {
 }
 
 }  // namespace
+
+BigFixed TabledPi(int count) {
+  BigFixed pi = BigFromInteger(count, 0);
+  for (int i = 0; i < count; ++i) pi.words[i] = kPiWords[i];
+  return pi;
+}
 
 ExtendedBits Sine(ExtendedBits x, Environment& env) {
   return SineOrCosineOf(x, false, env);
