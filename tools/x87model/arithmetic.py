@@ -7,7 +7,7 @@ from dataclasses import replace
 from fractions import Fraction
 from math import isqrt
 
-from .extended import (DEFAULT_NAN, EXTENDED, FINITE, QUIET_BIT, Value, finite, floor_log2,
+from .extended import (DEFAULT_NAN, EXTENDED, FINITE, QUIET_BIT, finite, floor_log2,
                        infinity, nan, power_of_two, round_to)
 
 # Beyond this many binary places a scale over- or underflows whatever its operand.

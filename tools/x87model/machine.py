@@ -9,9 +9,8 @@ and the condition codes it defines.
 """
 from . import arithmetic as exact
 from . import primitives, unit
-from .constants import LOG2E64, PI64
-from .extended import (DEFAULT_NAN, DOUBLE, EXTENDED, NAN, ONE, SINGLE, ZERO, decode, encode,
-                       finite, infinity, power_of_two)
+from .extended import (DEFAULT_NAN, DOUBLE, EXTENDED, ONE, SINGLE, ZERO, decode, encode, finite,
+                       infinity, power_of_two)
 from .status import C1, C2, CONDITIONS, IE, PE, SF, rounding
 
 INDEFINITE = encode(EXTENDED, DEFAULT_NAN)
@@ -458,4 +457,3 @@ def run(mnemonic, control, stack, memory=0):
     return m
 
 
-__all__ = ["INSTRUCTIONS", "Machine", "NAN", "LOG2E64", "PI64", "infinity", "run"]
