@@ -75,17 +75,18 @@ RoundedMagnitude RoundMagnitude(const Unpacked& value, const RoundingLimits& lim
   const bool away =
       RoundsAway(rounding, value.negative, cut.nonZero, cut.above, cut.tie, (cut.kept & 1) != 0);
   // Step 3: tiny results, judged as the x87 judges them: after rounding to this precision
-  // with an exponent range unbounded below.
+  // with an exponent range unbounded below, where a carry out of all kept bits set reaches
+  // the normal range.
+  const std::uint64_t allKept = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
   if (belowRange > 0) {
     const Cut unbounded = CutSignificand(significand, value.sticky, 128 - bits);
     const bool carries = RoundsAway(rounding, value.negative, unbounded.nonZero, unbounded.above,
                                     unbounded.tie, (unbounded.kept & 1) != 0) &&
-                         unbounded.kept + 1 == std::uint64_t{1} << bits;
+                         unbounded.kept == allKept;
     if (cut.nonZero && !(belowRange == 1 && carries)) env.Raise(StatusWord::kUnderflow);
   }
   // Step 4: round; a carry out of the kept bits raises the exponent (a denormal's kept bits
   // lie below their top, and have room for it).
-  const std::uint64_t allKept = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
   std::uint64_t kept = cut.kept + (away ? 1 : 0);
   if (belowRange == 0 && away && cut.kept == allKept) {
     kept = std::uint64_t{1} << (bits - 1);
