@@ -14,14 +14,89 @@ namespace torvanix {
 
 namespace {
 
-// The instructions that round or compute, in the order of the report.
-constexpr Instruction kCompared[] = {
-    Instruction::StoreSingle, Instruction::StoreDouble,      Instruction::Add,
-    Instruction::Subtract,    Instruction::Multiply,         Instruction::Divide,
-    Instruction::SquareRoot,  Instruction::PartialRemainder, Instruction::RoundToInteger,
-    Instruction::Scale,       Instruction::PartialTangent,   Instruction::PartialArctangent,
-    Instruction::YLog2X,      Instruction::TwoToXMinusOne,
+// An instruction the comparison draws operands for, under one control word.
+struct Compared {
+  Instruction instruction;
+  std::uint16_t control = ControlWord::kReset;
 };
+
+// The control words besides the reset one.
+constexpr std::uint16_t kPrecision24 = ControlWord::kReset & ~ControlWord::kPrecisionField;
+constexpr std::uint16_t kPrecision53 = kPrecision24 | ControlWord::kPrecision53;
+constexpr std::uint16_t kRoundUp = ControlWord::kReset | ControlWord::kRoundUp;
+constexpr std::uint16_t kRoundDown = ControlWord::kReset | ControlWord::kRoundDown;
+constexpr std::uint16_t kRoundTowardZero = ControlWord::kReset | ControlWord::kRoundTowardZero;
+
+// The instructions that round or compute, in the order of the report: at the reset control
+// word, then those the precision and rounding controls reach under each of them.
+using I = Instruction;
+// clang-format off
+constexpr Compared kCompared[] = {
+    {I::StoreSingle},
+    {I::StoreDouble},
+    {I::Add},
+    {I::Subtract},
+    {I::Multiply},
+    {I::Divide},
+    {I::SquareRoot},
+    {I::PartialRemainder},
+    {I::RoundToInteger},
+    {I::Scale},
+    {I::PartialTangent},
+    {I::PartialArctangent},
+    {I::YLog2X},
+    {I::TwoToXMinusOne},
+    {I::Sine},
+    {I::Cosine},
+    {I::SineCosine},
+    {I::YLog2XPlusOne},
+    {I::PartialRemainderNearest},
+    {I::Extract},
+    {I::StoreInteger16Pop},
+    {I::StoreInteger32Pop},
+    {I::StoreInteger64Pop},
+    {I::StoreTruncated64},
+    {I::LoadPackedDecimal},
+    {I::StorePackedDecimal},
+    {I::CompareStatus},
+    {I::CompareQuietFlags},
+    {I::Examine},
+    {I::Add, kPrecision24},
+    {I::Subtract, kPrecision24},
+    {I::Multiply, kPrecision24},
+    {I::Divide, kPrecision24},
+    {I::SquareRoot, kPrecision24},
+    {I::Add, kPrecision53},
+    {I::Subtract, kPrecision53},
+    {I::Multiply, kPrecision53},
+    {I::Divide, kPrecision53},
+    {I::SquareRoot, kPrecision53},
+    {I::Add, kRoundUp},
+    {I::Multiply, kRoundUp},
+    {I::Divide, kRoundUp},
+    {I::SquareRoot, kRoundUp},
+    {I::RoundToInteger, kRoundUp},
+    {I::StoreInteger32Pop, kRoundUp},
+    {I::StoreSingle, kRoundUp},
+    {I::StoreDouble, kRoundUp},
+    {I::Add, kRoundDown},
+    {I::Multiply, kRoundDown},
+    {I::Divide, kRoundDown},
+    {I::SquareRoot, kRoundDown},
+    {I::RoundToInteger, kRoundDown},
+    {I::StoreInteger32Pop, kRoundDown},
+    {I::StoreSingle, kRoundDown},
+    {I::StoreDouble, kRoundDown},
+    {I::Add, kRoundTowardZero},
+    {I::Multiply, kRoundTowardZero},
+    {I::Divide, kRoundTowardZero},
+    {I::SquareRoot, kRoundTowardZero},
+    {I::RoundToInteger, kRoundTowardZero},
+    {I::StoreInteger32Pop, kRoundTowardZero},
+    {I::StoreSingle, kRoundTowardZero},
+    {I::StoreDouble, kRoundTowardZero},
+};
+// clang-format on
 
 // Operand sets per guarded run: few enough that a healthy unit never keeps the watchdog
 // waiting, many enough that arming it costs nothing beside them.
@@ -32,7 +107,7 @@ constexpr std::uint64_t kBatch = 1024;
 struct ComparisonRun {
   const InstructionTable* tested;
   const InstructionTable* reference;
-  Instruction instruction;
+  Compared compared;
   ComparedCase* sets;  // kBatch of them, set aside before the first run
   std::size_t size;    // the sets of this batch
   GuardedProgress progress;
@@ -46,14 +121,16 @@ void Count(ComparisonTally& tally, const ComparedCase& comparedCase) {
     ++tally.identical;
     return;
   }
-  const Instruction instruction = tally.instruction;
-  const ExtendedBits a = comparedCase.a, b = comparedCase.b;
-  const Verdict verdict = JudgeResult(instruction, AcceptanceOf(instruction, a, b), a, b,
-                                      comparedCase.tested, comparedCase.reference);
-  const ResultForm form = ShapeOf(instruction).resultForm;
-  if (verdict == Verdict::MakersChoice) {
+  const ProbeInput input{tally.instruction, tally.control, comparedCase.a, comparedCase.b};
+  const Verdict verdict =
+      JudgeResult(AcceptanceOf(input), input, comparedCase.tested, comparedCase.reference);
+  const ResultForm form = ShapeOf(tally.instruction).resultForm;
+  if (verdict == Verdict::Exact) {
+    ++tally.identical;  // apart only in what the maker chooses alone, a primitive's C1
+  } else if (verdict == Verdict::MakersChoice) {
     ++tally.makersChoice;
-  } else if (ResultsApart(form, comparedCase.tested, comparedCase.reference) == 1) {
+  } else if (verdict == Verdict::OneUnit ||
+             ResultsApart(form, comparedCase.tested, comparedCase.reference) == 1) {
     ++tally.oneUnit;
   } else {
     ++tally.further;
@@ -69,8 +146,9 @@ void CompareBatch(void* context) {
   ComparisonRun& run = *static_cast<ComparisonRun*>(context);
   for (std::size_t index = run.progress.Done(); index < run.size; index = run.progress.Done()) {
     ComparedCase& set = run.sets[index];
-    set.tested = ExecuteInstruction(*run.tested, run.instruction, set.a, set.b);
-    set.reference = ExecuteInstruction(*run.reference, run.instruction, set.a, set.b);
+    const ProbeInput input{run.compared.instruction, run.compared.control, set.a, set.b};
+    set.tested = ExecuteInstruction(*run.tested, input);
+    set.reference = ExecuteInstruction(*run.reference, input);
     run.progress.Finish();
   }
 }
@@ -101,26 +179,27 @@ void CompareBatchGoingPastStops(ComparisonRun& run, InstructionGuard& guard,
 
 // Returns the tally of count operand sets of one instruction, drawn from its own stream of
 // the run's seed, going past any that stop.
-ComparisonTally CompareOne(Instruction instruction, const InstructionTable& tested,
+ComparisonTally CompareOne(Compared compared, std::uint64_t stream, const InstructionTable& tested,
                            const InstructionTable& reference, std::uint64_t count,
                            std::uint64_t seed, InstructionGuard& guard) {
   ComparisonTally tally;
-  tally.instruction = instruction;
-  OperandSource source(RandomStream(seed, static_cast<std::uint64_t>(instruction)));
+  tally.instruction = compared.instruction;
+  tally.control = compared.control;
+  OperandSource source(RandomStream(seed, stream));
   std::vector<ComparedCase> sets(kBatch);
-  ComparisonRun run{&tested, &reference, instruction, sets.data(), 0, {}};
+  ComparisonRun run{&tested, &reference, compared, sets.data(), 0, {}};
   for (std::uint64_t done = 0; done < count; done += run.size) {
     // The operands are drawn outside the guard, so a stop cannot leave the source half moved.
     run.size = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, kBatch));
     for (std::size_t index = 0; index < run.size; ++index) {
-      DrawOperands(instruction, source, sets[index].a, sets[index].b);
+      DrawOperands(compared.instruction, compared.control, source, sets[index].a, sets[index].b);
     }
     CompareBatchGoingPastStops(run, guard, tally);
   }
   return tally;
 }
 
-constexpr std::size_t kMnemonicWidth = 11;  // "instruction"
+constexpr std::size_t kMnemonicWidth = 17;  // "fistp m32/rc-chop"
 constexpr std::size_t kCountWidth = 10;
 
 // Writes the names of the columns.
@@ -136,7 +215,7 @@ void WriteHeader(std::ostream& out) {
 void WriteTallyLine(std::ostream& out, const ComparisonTally& tally) {
   const std::uint64_t total =
       tally.identical + tally.oneUnit + tally.makersChoice + tally.further + tally.stopped;
-  out << PadRight(ShapeOf(tally.instruction).mnemonic, kMnemonicWidth);
+  out << PadRight(ProbeName(tally.instruction, tally.control), kMnemonicWidth);
   for (const std::uint64_t count :
        {tally.identical, tally.oneUnit, tally.makersChoice, tally.further, tally.stopped}) {
     out << "  " << PadLeft(std::to_string(count), kCountWidth);
@@ -171,8 +250,13 @@ std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
                                                  std::uint64_t count, std::uint64_t seed,
                                                  InstructionGuard& guard) {
   std::vector<ComparisonTally> tallies;
-  for (const Instruction instruction : kCompared) {
-    tallies.push_back(CompareOne(instruction, tested, reference, count, seed, guard));
+  // Each row draws from its own stream: the reset rows from their instruction's, as before
+  // the control words came, the others after them.
+  std::uint64_t stream = kInstructionCount;
+  for (const Compared& compared : kCompared) {
+    const bool reset = compared.control == ControlWord::kReset;
+    const std::uint64_t own = reset ? static_cast<std::uint64_t>(compared.instruction) : stream++;
+    tallies.push_back(CompareOne(compared, own, tested, reference, count, seed, guard));
   }
   return tallies;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
+#include "base/x87_words.h"
 #include "probes/instruction_probe.h"
 #include "probes/instruction_table.h"
 
@@ -22,9 +23,10 @@ struct ComparedCase {
   GuardedEnd end = GuardedEnd::Finished;
 };
 
-// How the operands of one instruction came out.
+// How the operands of one instruction under one control word came out.
 struct ComparisonTally {
   Instruction instruction;
+  std::uint16_t control = ControlWord::kReset;
   std::int64_t identical = 0;
   std::int64_t oneUnit = 0;
   std::int64_t makersChoice = 0;       // another result the instruction leaves to its maker

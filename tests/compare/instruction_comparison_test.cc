@@ -17,9 +17,10 @@ namespace torvanix {
 namespace {
 
 #if TORVANIX_HAS_X87
+// Every instruction and control word of the comparison, 10^5 operand sets each.
 TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
   UnguardedRun guard;
-  const int count = testing::SampleCount(20000, 1000000);
+  const int count = testing::SampleCount(100000, 1000000);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(X87InstructionTable(), SoftInstructionTable(), count, 1, guard);
   std::ostringstream report;
@@ -38,7 +39,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   UnguardedRun guard;
   struct Remainder {
     const char* what;
-    ExtendedBits (*step)(ExtendedBits, ExtendedBits, bool&);
+    InstructionEntry step;
     bool within;
   };
   const Remainder remainders[] = {{"63 bits", testing::RemainderOfLongSteps, true},
@@ -46,7 +47,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   for (const Remainder& remainder : remainders) {
     SCOPED_TRACE(remainder.what);
     InstructionTable table = SoftInstructionTable();
-    table.PartialRemainder = remainder.step;
+    table.entries[static_cast<std::size_t>(Instruction::PartialRemainder)] = remainder.step;
     const std::vector<ComparisonTally> tallies =
         CompareInstructions(table, SoftInstructionTable(), 2000, 9, guard);
     std::ostringstream report;
@@ -65,7 +66,8 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
 TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
   UnguardedRun guard;
   const auto text = [&](std::uint64_t seed) {
-    const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+    const InstructionTable faulty =
+        testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
     std::ostringstream report;
     WriteComparison(report, CompareInstructions(faulty, SoftInstructionTable(), 500, seed, guard),
                     faulty, SoftInstructionTable());
@@ -77,13 +79,16 @@ TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
 
 TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   UnguardedRun guard;
-  const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+  const InstructionTable faulty =
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(faulty, SoftInstructionTable(), 2000, 3, guard);
   std::ostringstream report;
   WriteComparison(report, tallies, faulty, SoftInstructionTable());
   for (const ComparisonTally& tally : tallies) {
-    const bool spoilt = tally.instruction == Instruction::Add;
+    // Held at 53 bits, the addition fails under every control word but the 53 bits' own.
+    const bool spoilt = tally.instruction == Instruction::Add &&
+                        (tally.control & ControlWord::kPrecisionField) != ControlWord::kPrecision53;
     EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
     if (spoilt) {
       EXPECT_EQ(tally.examples.size(), kComparedExamples);
@@ -96,19 +101,18 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
   EXPECT_TRUE(faddLine.ends_with("  FAIL")) << faddLine;
   EXPECT_EQ(text.find("FAIL"), fadd + faddLine.size() - 3) << "only the addition fails";
   EXPECT_TRUE(text.ends_with(std::string(faulty.name) +
-                             " against software: 13 of 14 instructions within what real units "
+                             " against software: 58 of 63 instructions within what real units "
                              "give\n"))
       << text;
 }
 
-ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
+void SquareRootThatIsIllegal(X87Frame&) {
   testing::ExecuteIllegalInstruction();
 }
 
 TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {
   SignalGuard guard(std::chrono::seconds(1));
-  const InstructionTable faulty =
-      testing::Spoilt(&InstructionTable::SquareRoot, SquareRootThatIsIllegal);
+  const InstructionTable faulty = testing::Spoilt(Instruction::SquareRoot, SquareRootThatIsIllegal);
   const std::vector<ComparisonTally> tallies =
       CompareInstructions(faulty, SoftInstructionTable(), 50, 5, guard);
   for (const ComparisonTally& tally : tallies) {
@@ -134,12 +138,15 @@ TEST(InstructionCompareTest, StopsAllAlongTheBatchesLeaveEveryCountExact) {
   for (std::size_t i = 0; i < raced.size(); ++i) {
     const ComparisonTally& r = raced[i];
     const ComparisonTally& w = whole[i];
-    SCOPED_TRACE(ShapeOf(r.instruction).mnemonic);
-    EXPECT_EQ(r.identical + r.oneUnit + r.further + r.stopped, count);
+    SCOPED_TRACE(ProbeName(r.instruction, r.control));
+    EXPECT_EQ(r.identical + r.oneUnit + r.makersChoice + r.further + r.stopped, count);
     EXPECT_LE(r.identical, w.identical);
     EXPECT_LE(r.oneUnit, w.oneUnit);
+    EXPECT_LE(r.makersChoice, w.makersChoice);
     EXPECT_LE(r.further, w.further);
-    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.further - r.further, r.stopped);
+    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.makersChoice - r.makersChoice +
+                  w.further - r.further,
+              r.stopped);
     // Sound units leave nothing beyond the allowance: the examples are the first stopped sets.
     ASSERT_TRUE(WithinAllowance(w));
     EXPECT_EQ(r.examples.size(), std::min<std::size_t>(r.stopped, kComparedExamples));
