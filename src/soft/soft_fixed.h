@@ -73,6 +73,31 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
   return sum;
 }
 
+// Returns the top 128 bits of the 192-bit product of a and v, that is a x v / 2^64, truncated
+// by less than one unit: two word products where a 128-bit factor takes four.
+inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
+  return UInt128::MultiplyFull(a.High(), v) + UInt128(UInt128::MultiplyFull(a.Low(), v).High());
+}
+
+// Returns sum of coefficients[k] (+-z)^k for k below count by Horner's rule, as the other
+// EvaluateSeries, for z = v x 2^-(64 + shift): an argument whose significant bits fit one word
+// v, its scale apart, so that each step multiplies by a word. A step forms floor(sum z) as
+// floor(floor(sum v / 2^64) / 2^shift), one truncation by under one unit of 2^-127, and
+// z < 2^-shift shrinks the earlier steps' errors, so the sum is at most 1 / (1 - 2^-shift)
+// units below the exact polynomial of the stored coefficients. An alternating sum needs each
+// coefficient above z times the rest, which every series here has.
+inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, std::uint64_t v, int shift,
+                              bool alternate) {
+  assert(count >= 1 && shift >= 1);
+  UInt128 sum = coefficients[count - 1];
+  for (int k = count - 2; k >= 0; --k) {
+    const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
+    assert(!alternate || product <= coefficients[k]);
+    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+  }
+  return sum;
+}
+
 // Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of
 // 2^-127 below the exact inverse to 2 above it.
 inline UInt128 Reciprocal(UInt128 b) {

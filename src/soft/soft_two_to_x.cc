@@ -31,14 +31,16 @@ UInt128 MagnitudeFixed(const FiniteOperand& x) {
 }
 
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
-// negative x). Each step's truncation, and the error it inherits shrunk by v = |x| < 2^-8,
-// leave the sum within 1 / (1 - v) < 1.01 units of 2^-127 of the stored coefficients'
-// polynomial; those coefficients, each rounded, add 0.51 units, the remainder under 0.01 and
-// the truncation of a tiny |x| 0.12, so P is within 1.7 units and x P within 2.7.
+// negative x) in |x| = significand x 2^-(64 + shift), shift = -1 - exponent. Each step's
+// truncation, and the error it inherits shrunk by |x| < 2^-8, leave the sum within
+// 1 / (1 - 2^-8) < 1.01 units of 2^-127 of the stored coefficients' polynomial; those
+// coefficients, each rounded, add 0.51 units and the remainder under 0.01, so P is within
+// 1.6 units and x P within 2.6.
 Approximation ApproximateSmall(const FiniteOperand& x) {
-  const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
+  const UInt128 series =
+      EvaluateSeries(kTwoToXSeries, kSeriesTerms, x.significand, -1 - x.exponent, x.negative);
   // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
-  const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
+  const UInt128 product = MultiplyByWord(series, x.significand);
   return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 3);
 }
 
@@ -52,10 +54,14 @@ Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
   const UInt128 magnitude = MagnitudeFixed(x);
   const UInt128 y = x.negative ? UInt128() - magnitude : magnitude;
   const int j = static_cast<int>(y.High() >> 56);
-  const UInt128 r = y & ((UInt128(1) << 120) - UInt128(1));
-  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units.
-  const UInt128 twoToR =
-      (UInt128(1) << 127) + MultiplyHigh(r, EvaluateSeries(kTwoToXSeries, kSeriesTerms, r, false));
+  // |x| has no bits below 2^-71, nor has 1 - |x|, so r x 2^8 fits one word.
+  const UInt128 scaledR = (y & ((UInt128(1) << 120) - UInt128(1))) << 8;
+  assert(scaledR.Low() == 0);
+  const std::uint64_t r = scaledR.High();  // r = this x 2^-72
+  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units (P within 1.6, shrunk by r, and the
+  // product's one truncation).
+  const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, r, 8, false);
+  const UInt128 twoToR = (UInt128(1) << 127) + (MultiplyByWord(series, r) >> 8);
   // Step 3: 2^(j/256) from its two table factors, within 3.6 units of 2^-127; then 2^y in
   // 2.126, within 3.9 units of 2^-126.
   const UInt128 twoToJ = MultiplyHigh(kTwoToSixteenths[j >> 4], kTwoToTwoFiftySixths[j & 15]) << 1;
