@@ -57,26 +57,34 @@ Approximation ApproximateTangent(const FiniteOperand& t);
 // The angle of (x, y) for finite x and y, not both zero and y not zero.
 Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x);
 
-// Returns sum of coefficients[k] (+-v)^k for k below count (the signs alternating when
-// alternate is set) by Horner's rule, coefficients in 1.127 and v in 0.128. Each step
-// truncates by under one unit of 2^-127, and v < 1 shrinks the earlier steps' errors, so the
-// sum is at most count units below the exact polynomial of the stored coefficients. An
-// alternating sum needs each coefficient above v times the rest, which every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, bool alternate) {
-  assert(count >= 1);
-  UInt128 sum = coefficients[count - 1];
-  for (int k = count - 2; k >= 0; --k) {
-    const UInt128 product = MultiplyHigh(sum, v);
-    assert(!alternate || product <= coefficients[k]);
-    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
-  }
-  return sum;
-}
-
 // Returns the top 128 bits of the 192-bit product of a and v, that is a x v / 2^64, truncated
 // by less than one unit: two word products where a 128-bit factor takes four.
 inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
   return UInt128::MultiplyFull(a.High(), v) + UInt128(UInt128::MultiplyFull(a.Low(), v).High());
+}
+
+// Returns sum of coefficients[k] (+-z)^k for k below count by Horner's rule, coefficients in
+// 1.127, for z = v x 2^-(128 + shift) with a 128-bit v (a square): the last fullSteps steps
+// multiply by all of v, each forming floor(sum z) with one truncation by under one unit of
+// 2^-127; the earlier steps, whose errors the later ones shrink by a power of z, by v's top
+// word alone, which leaves such a step short by under sum x 2^-(64 + shift) besides. With
+// z < 2^-shift the sum is at most 1 / (1 - 2^-shift) units below the exact polynomial of the
+// stored coefficients, less those shortfalls (each caller bounds them). An alternating sum
+// needs each coefficient above z times the rest, which every series here has.
+inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, int shift,
+                              int fullSteps, bool alternate) {
+  assert(count >= 1 && shift >= 1 && fullSteps >= 0);
+  UInt128 sum = coefficients[count - 1];
+  for (int k = count - 2; k >= 0; --k) {
+    UInt128 product;
+    if (shift < 128) {
+      product =
+          k < fullSteps ? MultiplyHigh(sum, v) >> shift : MultiplyByWord(sum, v.High()) >> shift;
+    }
+    assert(!alternate || product <= coefficients[k]);
+    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+  }
+  return sum;
 }
 
 // Returns sum of coefficients[k] (+-z)^k for k below count by Horner's rule, as the other
