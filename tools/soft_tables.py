@@ -171,12 +171,12 @@ def log_inverses():
 
 def two_to_x_tables():
     return [
-        table("kTwoToSixteenths", 127, [exp(fixed(Fraction(j, 16)) * LN2 >> WORK_BITS)
-                                        for j in range(16)],
-              "2^(j/16) for j = 0..15, times 2^127."),
-        table("kTwoToTwoFiftySixths", 127, [exp(fixed(Fraction(j, 256)) * LN2 >> WORK_BITS)
-                                            for j in range(16)],
-              "2^(j/256) for j = 0..15, times 2^127."),
+        table("kTwoToSixtyFourths", 127, [exp(fixed(Fraction(j, 64)) * LN2 >> WORK_BITS)
+                                          for j in range(64)],
+              "2^(j/64) for j = 0..63, times 2^127."),
+        table("kTwoToFourThousandNinetySixths", 127,
+              [exp(fixed(Fraction(j, 4096)) * LN2 >> WORK_BITS) for j in range(64)],
+              "2^(j/4096) for j = 0..63, times 2^127."),
         table("kTwoToXSeries", 127, [LN2 ** (k + 1) // ONE ** k // factorial(k + 1)
                                      for k in range(12)],
               "(2^r - 1) / r = sum of a_k r^k: a_k = (ln 2)^(k+1) / (k+1)!, times 2^127."),

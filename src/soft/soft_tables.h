@@ -12,10 +12,10 @@
 
 namespace torvanix::soft {
 
-// 2 to the x: 2^(j/16) and 2^(j/256) for j = 0..15 times 2^127, and the Taylor coefficients
+// 2 to the x: 2^(j/64) and 2^(j/4096) for j = 0..63 times 2^127, and the Taylor coefficients
 // of (2^r - 1) / r, (ln 2)^(k+1) / (k+1)! times 2^127.
-extern const UInt128 kTwoToSixteenths[16];
-extern const UInt128 kTwoToTwoFiftySixths[16];
+extern const UInt128 kTwoToSixtyFourths[64];
+extern const UInt128 kTwoToFourThousandNinetySixths[64];
 extern const UInt128 kTwoToXSeries[12];
 
 // log2: for i = round(256 m) with m in [1, 2), kLogInverses[i - 256] = round(2^17 / i) is

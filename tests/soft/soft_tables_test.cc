@@ -27,15 +27,15 @@ UInt128 Scaled(mpfr_srcptr value, int scale) {
 
 TEST(SoftTablesTest, TwoToTheXEntries) {
   Mpfr value(400);
-  for (int j = 0; j < 16; ++j) {
+  for (int j = 0; j < 64; ++j) {
     mpfr_set_si(value.get(), j, MPFR_RNDN);
-    mpfr_div_ui(value.get(), value.get(), 16, MPFR_RNDN);
+    mpfr_div_ui(value.get(), value.get(), 64, MPFR_RNDN);
     mpfr_exp2(value.get(), value.get(), MPFR_RNDN);
-    EXPECT_EQ(kTwoToSixteenths[j], Scaled(value.get(), 127)) << j;
+    EXPECT_EQ(kTwoToSixtyFourths[j], Scaled(value.get(), 127)) << j;
     mpfr_set_si(value.get(), j, MPFR_RNDN);
-    mpfr_div_ui(value.get(), value.get(), 256, MPFR_RNDN);
+    mpfr_div_ui(value.get(), value.get(), 4096, MPFR_RNDN);
     mpfr_exp2(value.get(), value.get(), MPFR_RNDN);
-    EXPECT_EQ(kTwoToTwoFiftySixths[j], Scaled(value.get(), 127)) << j;
+    EXPECT_EQ(kTwoToFourThousandNinetySixths[j], Scaled(value.get(), 127)) << j;
   }
   Mpfr lnTwo(400);
   mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
