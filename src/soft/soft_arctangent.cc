@@ -17,8 +17,8 @@ namespace torvanix::soft {
 namespace {
 
 constexpr int kSeriesTerms = 8;  // the remainder d^17 / 17 < 2^-128 for |d| below 2^-7.5
-// The series' last steps multiply by all of d^2; the earlier ones by its top word, which is
-// below d^2 by under 2^-78 and leaves step k short by under 2^-78 g_(k+1) (d^2)^k < 2^-129
+// The series' terms below the third multiply by all of d^2; the rest by its top word, which
+// is below d^2 by under 2^-78 and leaves step k short by under 2^-78 g_(k+1) (d^2)^k < 2^-129
 // for k from 3 up, with d^2 below 2^-16.
 constexpr int kFullSteps = 3;
 enum PiMultiple { kQuarterPi, kHalfPi, kThreeQuarterPi, kPi };

@@ -63,47 +63,85 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
   return UInt128::MultiplyFull(a.High(), v) + UInt128(UInt128::MultiplyFull(a.Low(), v).High());
 }
 
-// Returns sum of coefficients[k] (+-z)^k for k below count by Horner's rule, coefficients in
-// 1.127, for z = v x 2^-(128 + shift) with a 128-bit v (a square): the last fullSteps steps
-// multiply by all of v, each forming floor(sum z) with one truncation by under one unit of
-// 2^-127; the earlier steps, whose errors the later ones shrink by a power of z, by v's top
-// word alone, which leaves such a step short by under sum x 2^-(64 + shift) besides. With
-// z < 2^-shift the sum is at most 1 / (1 - 2^-shift) units below the exact polynomial of the
-// stored coefficients, less those shortfalls (each caller bounds them). An alternating sum
-// needs each coefficient above z times the rest, which every series here has.
+// Returns sum of coefficients[k] (+-z)^k for k below count, coefficients in 1.127, for
+// z = v x 2^-(128 + shift) with a 128-bit v (a square) and shift from 14 up. The series splits
+// at m = fullSteps (from 1 to count - 1) into A(z), the terms below m, and B(z), those from m
+// on over z^m, which run by Horner's rule side by side while z^m forms beside them; the sum is
+// A + z^m B. A's steps multiply by all of v, each forming floor(sum z) with one truncation by
+// under one unit of 2^-127, so that A is within 1 / (1 - 2^-shift) units of its stored
+// coefficients' polynomial; B's steps multiply by v's top word alone, which leaves step k
+// short by under sum x 2^-(64 + shift) besides, an error that z^k shrinks (each caller bounds
+// it). z^m shrinks B's truncations and its own to nothing and z^m B truncates once more, so
+// the whole is within 2.01 units of the exact polynomial of the stored coefficients, less
+// those shortfalls. An alternating sum needs each coefficient above z times the rest, which
+// every series here has.
 inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, int shift,
                               int fullSteps, bool alternate) {
-  assert(count >= 1 && shift >= 1 && fullSteps >= 0);
-  UInt128 sum = coefficients[count - 1];
-  for (int k = count - 2; k >= 0; --k) {
-    UInt128 product;
-    if (shift < 128) {
-      product =
-          k < fullSteps ? MultiplyHigh(sum, v) >> shift : MultiplyByWord(sum, v.High()) >> shift;
+  assert(shift >= 14 && fullSteps >= 1 && fullSteps < count);
+  const auto horner = [&](int first, int last, bool full) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      UInt128 product;
+      if (shift < 128) {
+        product = full ? MultiplyHigh(sum, v) >> shift : MultiplyByWord(sum, v.High()) >> shift;
+      }
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
     }
-    assert(!alternate || product <= coefficients[k]);
-    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    return sum;
+  };
+  const int m = fullSteps;
+  const UInt128 low = horner(0, m - 1, true), high = horner(m, count - 1, false);
+  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x 2^-(m shift).
+  UInt128 power = v;
+  for (int k = 1; k < m; ++k) power = MultiplyHigh(power, v);
+  const int powerShift = m * shift;
+  const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
+  // (-z)^m is negative for an odd m.
+  if (alternate && m % 2 == 1) {
+    assert(highTerm <= low);
+    return low - highTerm;
   }
-  return sum;
+  return low + highTerm;
 }
 
-// Returns sum of coefficients[k] (+-z)^k for k below count by Horner's rule, as the other
-// EvaluateSeries, for z = v x 2^-(64 + shift): an argument whose significant bits fit one word
-// v, its scale apart, so that each step multiplies by a word. A step forms floor(sum z) as
+// Returns sum of coefficients[k] (+-z)^k for k below count (at least 2), coefficients in 1.127,
+// for z = v x 2^-(64 + shift) with shift from 8 up: an argument whose significant bits fit one
+// word v, its scale apart, so that each step multiplies by a word. The series splits at
+// m = count / 2 into A(z), the terms below m, and B(z), those from m on over z^m; both run by
+// Horner's rule side by side, each half as long a chain of steps as the whole would be, while
+// z^m forms beside them, and the sum is A + z^m B. A step forms floor(sum z) as
 // floor(floor(sum v / 2^64) / 2^shift), one truncation by under one unit of 2^-127, and
-// z < 2^-shift shrinks the earlier steps' errors, so the sum is at most 1 / (1 - 2^-shift)
-// units below the exact polynomial of the stored coefficients. An alternating sum needs each
-// coefficient above z times the rest, which every series here has.
+// z < 2^-shift shrinks the earlier steps' errors, so A is within 1 / (1 - 2^-shift) < 1.004
+// units of its stored coefficients' polynomial; z^m (below 2^-8m) shrinks B's error and its
+// own to nothing, and z^m B truncates once more, so the whole is within 2.01 units of the
+// exact polynomial of the stored coefficients. An alternating sum needs each coefficient
+// above z times the rest, which every series here has.
 inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, std::uint64_t v, int shift,
                               bool alternate) {
-  assert(count >= 1 && shift >= 1);
-  UInt128 sum = coefficients[count - 1];
-  for (int k = count - 2; k >= 0; --k) {
-    const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
-    assert(!alternate || product <= coefficients[k]);
-    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+  assert(count >= 2 && shift >= 8);
+  const auto horner = [&](int first, int last) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    }
+    return sum;
+  };
+  const int m = count / 2;
+  const UInt128 low = horner(0, m - 1), high = horner(m, count - 1);
+  // (v / 2^64)^m x 2^128, each step truncating by under one unit; z^m = that x 2^-(128 + m shift).
+  UInt128 power = UInt128(v, 0);
+  for (int k = 1; k < m; ++k) power = MultiplyByWord(power, v);
+  const int powerShift = m * shift;
+  const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
+  // (-z)^m is negative for an odd m.
+  if (alternate && m % 2 == 1) {
+    assert(highTerm <= low);
+    return low - highTerm;
   }
-  return sum;
+  return low + highTerm;
 }
 
 // Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of

@@ -26,14 +26,14 @@ struct LogParts {
   UInt128 offset;                // log2 of the table's inverse; zero at m = 1 and m = 2
   bool negative = false;         // the sign of log2(1 + u)
   std::uint64_t uMagnitude = 0;  // |u| x 2^72, exact
-  UInt128 series;                // log2(1 + u) / u in 1.127, within 1.6 units and the remainder
+  UInt128 series;                // log2(1 + u) / u in 1.127, within 2.6 units and the remainder
 };
 
 // Step 1 of every logarithm: x = 2^exponent m with m in [1, 2) split as m = (1 + u) / inverse
 // for the table's inverse of round(256 m) / 256, which leaves |u| below 2^-8: m inverse has
 // 63 + 9 fraction bits, so |u| x 2^72 is a whole word. The series in |u| = that x 2^-(64 + 8)
-// is within 1 / (1 - 2^-8) < 1.01 units of its stored coefficients' polynomial, which their
-// rounding moves by 0.51 units, so within 1.6 units of the series to its last term.
+// is within 2.01 units of its stored coefficients' polynomial, which their rounding moves by
+// 0.51 units, so within 2.6 units of the series to its last term.
 LogParts SplitLogarithm(const FiniteOperand& x) {
   const int i = static_cast<int>((x.significand >> 55) + ((x.significand >> 54) & 1));
   const UInt128 scaled = UInt128::MultiplyFull(x.significand, kLogInverses[i - 256]);
@@ -48,13 +48,13 @@ LogParts SplitLogarithm(const FiniteOperand& x) {
 }
 
 // log2 x for x near 1 (no exponent and no offset): u times the series, to a relative 2^-125.
-// The series is within 1.6 units and its remainder 0.2, so the product, one more truncation,
-// is within 2.8.
+// The series is within 2.6 units and its remainder 0.2, so the product, one more truncation,
+// is within 3.8.
 Approximation LogNearOne(const LogParts& parts) {
   const int shift = std::countl_zero(parts.uMagnitude);
   const UInt128 product = MultiplyByWord(parts.series, parts.uMagnitude << shift);
   // (|u| 2^(72 + shift)) (series 2^127) / 2^64 = |log2(1 + u)| x 2^(135 + shift).
-  return ApproximationFromFixed(parts.negative, product, 135 + shift, 3);
+  return ApproximationFromFixed(parts.negative, product, 135 + shift, 4);
 }
 
 // log2 x elsewhere, at least 2^-9.47 from zero (the nearest x to 1 that is not near-one here

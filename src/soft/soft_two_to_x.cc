@@ -32,17 +32,15 @@ UInt128 MagnitudeFixed(const FiniteOperand& x) {
 }
 
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
-// negative x) in |x| = significand x 2^-(64 + shift), shift = -1 - exponent. Each step's
-// truncation, and the error it inherits shrunk by |x| < 2^-8, leave the sum within
-// 1 / (1 - 2^-8) < 1.01 units of 2^-127 of the stored coefficients' polynomial; those
-// coefficients, each rounded, add 0.51 units and the remainder under 0.01, so P is within
-// 1.6 units and x P within 2.6.
+// negative x) in |x| = significand x 2^-(64 + shift), shift = -1 - exponent: within 2.01
+// units of 2^-127 of the stored coefficients' polynomial; those coefficients, each rounded,
+// add 0.51 units and the remainder under 0.01, so P is within 2.6 units and x P within 3.6.
 Approximation ApproximateSmall(const FiniteOperand& x) {
   const UInt128 series =
       EvaluateSeries(kTwoToXSeries, kSmallTerms, x.significand, -1 - x.exponent, x.negative);
   // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
   const UInt128 product = MultiplyByWord(series, x.significand);
-  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 3);
+  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 4);
 }
 
 }  // namespace
@@ -59,7 +57,7 @@ Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
   const UInt128 scaledR = (y & ((UInt128(1) << 116) - UInt128(1))) << 12;
   assert(scaledR.Low() == 0);
   const std::uint64_t r = scaledR.High();  // r = this x 2^-76
-  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units: P is within 1.6 units and the
+  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units: P is within 2.6 units and the
   // remainder 388, which r shrinks below 0.1, and the product truncates once.
   const UInt128 series = EvaluateSeries(kTwoToXSeries, kTableTerms, r, 12, false);
   const UInt128 twoToR = (UInt128(1) << 127) + (MultiplyByWord(series, r) >> 12);
