@@ -92,7 +92,8 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
   };
   const int m = fullSteps;
   const UInt128 low = horner(0, m - 1, true), high = horner(m, count - 1, false);
-  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x 2^-(m shift).
+  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x
+  // 2^-(128 + m shift).
   UInt128 power = v;
   for (int k = 1; k < m; ++k) power = MultiplyHigh(power, v);
   const int powerShift = m * shift;

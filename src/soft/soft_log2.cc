@@ -59,8 +59,8 @@ Approximation LogNearOne(const LogParts& parts) {
 
 // log2 x elsewhere, at least 2^-9.47 from zero (the nearest x to 1 that is not near-one here
 // is 1 - 2^-10); in signed fixed point with 126 fraction bits for |log2 x| below 2 and 112
-// above. The fraction is within 1 unit (its truncations, the series' error shrunk by |u| and
-// the remainder) and the offset within 1.5 (rounded, then truncated).
+// above. The fraction is within 1.3 units (its truncation, the series' error and remainder
+// shrunk by |u|) and the offset within 1.5 (rounded, then truncated).
 Approximation LogAwayFromOne(const LogParts& parts) {
   const int fractionBits = parts.exponent >= -1 && parts.exponent <= 1 ? 126 : 112;
   const int drop = 127 - fractionBits;
