@@ -16,6 +16,7 @@ namespace torvanix::soft {
 namespace {
 
 constexpr int kSeriesTerms = 9;  // h_9 d^18 < 2^-136 for d below 2^-7
+
 // Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
 UInt128 MagnitudeFixed(const FiniteOperand& t) {
   const int shift = 65 + t.exponent;
