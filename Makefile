@@ -152,13 +152,19 @@ image: static-i386
 # model it boots on and on the newest, each check's serial report checked: complete, failing
 # only QEMU's own x87 faults; a --compare run passed as other arguments; then the CD's menus
 # through QEMU's curses display in tmux.
-QEMU_FAULTS ?= fptan
+# QEMU 7.2's x87: its primitives and FSIN/FCOS through the host's Double, precision control
+# applied to FRNDINT and FSIN, and a status word that never shows C1 as the round-up
+# indicator, misses DE on most instructions, never reports a stack fault and never traps at
+# FWAIT: every group those reach fails. Its values of FADD, FSUB, FMUL, FDIV and FSQRT pass.
+QEMU_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down,fstp m64,fstp m64/rc-up,fstp m64/rc-down,fadd,fadd/pc24,fadd/pc53,fadd/rc-up,fadd/rc-down,fsub,fsub/pc24,fsub/pc53,fmul,fmul/pc24,fmul/pc53,fmul/rc-up,fmul/rc-down,fdiv,fdiv/pc24,fdiv/pc53,fdiv/rc-up,fdiv/rc-down,fsqrt,fsqrt/pc24,fsqrt/pc53,fsqrt/rc-up,frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,fscale,fptan,fyl2x,f2xm1,fld1,fcomi,fsin,fsin/pc24,fcos,fcos/pc24,fsincos,fyl2xp1,fprem1,fxtract,fist m16,fistp m16,fistp m32/rc-up,fistp m32/rc-down,fbstp,fbstp/rc-up,fbstp/rc-down,fcom,ftst,fxch,fldcw,fwait
+# Of the instructions qemu_compare.sh reads, those whose random operands QEMU gets wrong.
+QEMU_COMPARE_FAULTS ?= fstp m32,fstp m64,fadd,fsub,fmul,fdiv,fsqrt,fprem,frndint,fscale,fptan
 test-image: image
-	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 $(QEMU_FAULTS) \
+	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --no-flag sse --no-flag pni
-	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max $(QEMU_FAULTS) \
+	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --flag sse2 --flag pni
-	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max $(QEMU_FAULTS)
+	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max "$(QEMU_COMPARE_FAULTS)"
 	bash tests/image/iso_in_tmux.sh $(IMAGE_DIR)/torvanix.iso
 
 # The check CD booted in Bochs (Debian's bochs, bochsbios, vgabios and bochs-term), its

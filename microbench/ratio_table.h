@@ -55,7 +55,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : reports) {
       const bool only = run.repetitions <= 1 && run.run_type == Run::RT_Iteration;
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((only || median) && !run.error_occurred) {
+      // A benchmark without both sides' counters (one side timed alone) has no row.
+      const bool paired = run.counters.count(sides_.first) != 0 && run.counters.count("ratio") != 0;
+      if ((only || median) && paired && !run.error_occurred) {
         medians_[run.run_name.function_name] = {run.counters.at(sides_.first),
                                                 run.counters.at(sides_.second),
                                                 run.counters.at("ratio")};

@@ -1,13 +1,21 @@
 // Nanoseconds per elementary primitive: the software unit's next to the x87 instruction
 // (FNINIT, the loads, the instruction, the result read), each over 256 arguments of the
-// range the floating-point operations pass it, taken in turn.
+// range the floating-point operations pass it, taken in turn. As in units_bench, both loops
+// run in one benchmark, taking turns in every iteration; the counters give nanoseconds per
+// call of each ("x87", "software") and their ratio, and after the run a table repeats the
+// medians against the goal: each primitive at most 2 of the x87's time. The careful path's
+// benchmarks, one argument each, time the software alone.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/x87_constants.h"
+#include "ratio_table.h"
 #include "soft/soft_extended.h"
 #include "x87/x87.h"
 
@@ -47,54 +55,74 @@ x87::Extended ToExtended(ExtendedBits x) {
   return value;
 }
 
-void SoftTwoToXMinusOne(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(soft::TwoToXMinusOne(kHalfOrLess[i++ & 255]));
-}
-void X87TwoToXMinusOne(benchmark::State& state) {
-  int i = 0;
+constexpr double kGoal = 2.0;
+
+// Times the x87's calls and the software's over the arguments in turns, the order swapped
+// every iteration (the benchmark's own time is the software's).
+template <typename X87Call, typename SoftCall>
+void RunPair(benchmark::State& state, X87Call x87Call, SoftCall softCall) {
+  const auto hardware = [&] {
+    for (int i = 0; i < kArguments; ++i) x87Call(i);
+  };
+  const auto software = [&] {
+    for (int i = 0; i < kArguments; ++i) softCall(i);
+  };
+  double hardwareSeconds = 0;
+  double softwareSeconds = 0;
+  bool hardwareFirst = false;
   for (auto _ : state) {
-    x87::Reset();
-    benchmark::DoNotOptimize(x87::TwoToXMinusOne(ToExtended(kHalfOrLess[i++ & 255])));
+    if (hardwareFirst) hardwareSeconds += SecondsOf(hardware);
+    const double seconds = SecondsOf(software);
+    if (!hardwareFirst) hardwareSeconds += SecondsOf(hardware);
+    softwareSeconds += seconds;
+    state.SetIterationTime(seconds);
+    hardwareFirst = !hardwareFirst;
   }
+  const double calls = static_cast<double>(state.iterations()) * kArguments;
+  state.counters["x87"] = hardwareSeconds / calls * 1e9;
+  state.counters["software"] = softwareSeconds / calls * 1e9;
+  state.counters["ratio"] = softwareSeconds / hardwareSeconds;
 }
-void SoftYLog2X(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(soft::YLog2X(kLnTwo64, kPositive[i++ & 255]));
+
+void TwoToXMinusOne(benchmark::State& state) {
+  RunPair(
+      state,
+      [](int i) {
+        x87::Reset();
+        benchmark::DoNotOptimize(x87::TwoToXMinusOne(ToExtended(kHalfOrLess[i])));
+      },
+      [](int i) { benchmark::DoNotOptimize(soft::TwoToXMinusOne(kHalfOrLess[i])); });
 }
-void X87YLog2X(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    x87::Reset();
-    benchmark::DoNotOptimize(x87::YLog2X(ToExtended(kLnTwo64), ToExtended(kPositive[i++ & 255])));
-  }
+void YLog2X(benchmark::State& state) {
+  RunPair(
+      state,
+      [](int i) {
+        x87::Reset();
+        benchmark::DoNotOptimize(x87::YLog2X(ToExtended(kLnTwo64), ToExtended(kPositive[i])));
+      },
+      [](int i) { benchmark::DoNotOptimize(soft::YLog2X(kLnTwo64, kPositive[i])); });
 }
-void SoftPartialTangent(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(soft::PartialTangent(kQuarterPiOrLess[i++ & 255]));
+void PartialTangent(benchmark::State& state) {
+  RunPair(
+      state,
+      [](int i) {
+        x87::Reset();
+        const TangentPair<x87::Extended> pair =
+            x87::PartialTangent(ToExtended(kQuarterPiOrLess[i]));
+        benchmark::DoNotOptimize(pair.x);
+        benchmark::DoNotOptimize(pair.y);
+      },
+      [](int i) { benchmark::DoNotOptimize(soft::PartialTangent(kQuarterPiOrLess[i])); });
 }
-void X87PartialTangent(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    x87::Reset();
-    const TangentPair<x87::Extended> pair =
-        x87::PartialTangent(ToExtended(kQuarterPiOrLess[i++ & 255]));
-    benchmark::DoNotOptimize(pair.x);
-    benchmark::DoNotOptimize(pair.y);
-  }
-}
-void SoftPartialArctangent(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(soft::PartialArctangent(kBelowOne[i++ & 255], kExtendedOne));
-}
-void X87PartialArctangent(benchmark::State& state) {
-  int i = 0;
-  for (auto _ : state) {
-    x87::Reset();
-    benchmark::DoNotOptimize(
-        x87::PartialArctangent(ToExtended(kBelowOne[i++ & 255]), ToExtended(kExtendedOne)));
-  }
+void PartialArctangent(benchmark::State& state) {
+  RunPair(
+      state,
+      [](int i) {
+        x87::Reset();
+        benchmark::DoNotOptimize(
+            x87::PartialArctangent(ToExtended(kBelowOne[i]), ToExtended(kExtendedOne)));
+      },
+      [](int i) { benchmark::DoNotOptimize(soft::PartialArctangent(kBelowOne[i], kExtendedOne)); });
 }
 
 // One argument each whose result lies within 2^-60 units of a midpoint: the careful path.
@@ -113,20 +141,34 @@ void CarefulPartialArctangent(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(soft::PartialArctangent(y, x));
 }
 
-BENCHMARK(X87TwoToXMinusOne);
-BENCHMARK(SoftTwoToXMinusOne);
-BENCHMARK(X87YLog2X);
-BENCHMARK(SoftYLog2X);
-BENCHMARK(X87PartialTangent);
-BENCHMARK(SoftPartialTangent);
-BENCHMARK(X87PartialArctangent);
-BENCHMARK(SoftPartialArctangent);
-BENCHMARK(CarefulTwoToXMinusOne);
-BENCHMARK(CarefulYLog2X);
-BENCHMARK(CarefulPartialTangent);
-BENCHMARK(CarefulPartialArctangent);
+// Registers the four pairs, then the careful path's benchmarks.
+std::vector<LoopCase> RegisterPrimitives() {
+  const std::pair<const char*, void (*)(benchmark::State&)> pairs[] = {
+      {"F2XM1", TwoToXMinusOne},
+      {"FYL2X", YLog2X},
+      {"FPTAN", PartialTangent},
+      {"FPATAN", PartialArctangent},
+  };
+  std::vector<LoopCase> cases;
+  cases.reserve(std::size(pairs));
+  for (const auto& [name, run] : pairs) {
+    cases.push_back({name, name, "Extended", kGoal});
+    benchmark::RegisterBenchmark(cases.back().benchmarkName.c_str(), run)->UseManualTime();
+  }
+  benchmark::RegisterBenchmark("CarefulTwoToXMinusOne", CarefulTwoToXMinusOne);
+  benchmark::RegisterBenchmark("CarefulYLog2X", CarefulYLog2X);
+  benchmark::RegisterBenchmark("CarefulPartialTangent", CarefulPartialTangent);
+  benchmark::RegisterBenchmark("CarefulPartialArctangent", CarefulPartialArctangent);
+  return cases;
+}
 
 }  // namespace
 }  // namespace torvanix
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const auto summary =
+      torvanix::RunWithRatioTable(argc, argv, {"x87", "software"}, torvanix::RegisterPrimitives);
+  if (!summary) return 1;
+  std::printf("%d of %zu primitives above their goal\n", summary->above, summary->rows);
+  return 0;
+}

@@ -156,17 +156,27 @@ def table(name, scale_bits, values, comment):
 
 
 def log_inverses():
-    return [round(Fraction(1 << 24, i)) for i in range(128, 257)]
+    """round(2^17 / i) for i = 256..512: 2^9 times an inverse c of m near i / 256, checked to
+    leave |m c - 1| below 2^-8 for every m from 1 to 2 that rounds to i, so that m c - 1 fits
+    one word beside the 72 fraction bits of m c."""
+    inverses = []
+    for i in range(256, 513):
+        k = round(Fraction(1 << 17, i))
+        low, high = max(Fraction(2 * i - 1, 512), 1), min(Fraction(2 * i + 1, 512), 2)
+        assert abs(low * k / 512 - 1) < Fraction(1, 256)  # m reaches low, never high
+        assert abs(high * k / 512 - 1) <= Fraction(1, 256)
+        inverses.append(k)
+    return inverses
 
 
 def two_to_x_tables():
     return [
-        table("kTwoToSixteenths", 127, [exp(fixed(Fraction(j, 16)) * LN2 >> WORK_BITS)
-                                        for j in range(16)],
-              "2^(j/16) for j = 0..15, times 2^127."),
-        table("kTwoToTwoFiftySixths", 127, [exp(fixed(Fraction(j, 256)) * LN2 >> WORK_BITS)
-                                            for j in range(16)],
-              "2^(j/256) for j = 0..15, times 2^127."),
+        table("kTwoToSixtyFourths", 127, [exp(fixed(Fraction(j, 64)) * LN2 >> WORK_BITS)
+                                          for j in range(64)],
+              "2^(j/64) for j = 0..63, times 2^127."),
+        table("kTwoToFourThousandNinetySixths", 127,
+              [exp(fixed(Fraction(j, 4096)) * LN2 >> WORK_BITS) for j in range(64)],
+              "2^(j/4096) for j = 0..63, times 2^127."),
         table("kTwoToXSeries", 127, [LN2 ** (k + 1) // ONE ** k // factorial(k + 1)
                                      for k in range(12)],
               "(2^r - 1) / r = sum of a_k r^k: a_k = (ln 2)^(k+1) / (k+1)!, times 2^127."),
@@ -176,12 +186,12 @@ def two_to_x_tables():
 def log2_tables():
     inverses = [f"{n}," for n in log_inverses()]
     return [
-        "// round(2^24 / i) for i = 128..256: 2^17 times an approximate inverse of i / 128.\n"
-        f"const std::uint32_t kLogInverses[129] = {{\n{rows_of(inverses, 10)}}};",
-        table("kLogOffsets", 127, [div(ln(fixed(Fraction(1 << 17, n))), LN2)
+        "// round(2^17 / i) for i = 256..512: 2^9 times an approximate inverse of i / 256.\n"
+        f"const std::uint16_t kLogInverses[257] = {{\n{rows_of(inverses, 12)}}};",
+        table("kLogOffsets", 127, [div(ln(fixed(Fraction(1 << 9, n))), LN2)
                                    for n in log_inverses()],
-              "log2(2^17 / kLogInverses[i]), times 2^127."),
-        table("kLog2Series", 127, [div(ONE, LN2) // (k + 1) for k in range(16)],
+              "log2(2^9 / kLogInverses[i]), times 2^127."),
+        table("kLog2Series", 127, [div(ONE, LN2) // (k + 1) for k in range(14)],
               "log2(1 + u) / u = sum of b_k (-u)^k: b_k = 1 / ((k+1) ln 2), times 2^127."),
     ]
 

@@ -11,11 +11,16 @@ namespace torvanix {
 inline constexpr ExtendedBits kPi64 = {0xC90FDAA22168C235, 0x4000};
 // FLDL2E: Log2e64, log2 e rounded to 64 bits, 1.4426950408889634074.
 inline constexpr ExtendedBits kLog2e64 = {0xB8AA3B295C17F0BC, 0x3FFF};
+// FLDL2T: log2 10 rounded to 64 bits, 3.3219280948873623479 (the rest of it lies below half
+// a unit, so rounding up gives the next value).
+inline constexpr ExtendedBits kLog2Ten64 = {0xD49A784BCD1B8AFE, 0x4000};
+// FLDLG2: log10 2 rounded to 64 bits, 0.30102999566398119521.
+inline constexpr ExtendedBits kLog10Two64 = {0x9A209A84FBCFF799, 0x3FFD};
 // FLD1: 1, exactly.
 inline constexpr ExtendedBits kExtendedOne = {ExtendedFormat::kIntegerBit, 0x3FFF};
 
 // LnTwo64: 1 / Log2e64 rounded to 64 bits, 0.69314718055994530943, the factor by which the
-// operations turn log2 x into ln x.
+// operations turn log2 x into ln x; ln 2 itself rounds to the same value, which FLDLN2 loads.
 inline constexpr ExtendedBits kLnTwo64 = {0xB17217F7D1CF79AC, 0x3FFE};
 
 // Pi64 / 4 (the upper end of FPTAN's range as the 8087 family documents it), Pi64 / 2 and

@@ -55,10 +55,11 @@ std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
       }
       break;
     case ComparisonForm::Instructions:
-      for (const Instruction instruction : ComparedInstructions()) {
-        if (!options.only.empty() && options.only != ShapeOf(instruction).mnemonic) continue;
+      for (const ComparedInstruction& compared : ComparedInstructions()) {
+        const std::string name = ProbeName(compared.instruction, compared.control);
+        if (!options.only.empty() && options.only != name) continue;
         works.push_back(RandomInstructionRow(units.testedInstructions, units.referenceInstructions,
-                                             instruction, options.count, options.seed));
+                                             compared, options.count, options.seed));
       }
       break;
     case ComparisonForm::Exhaustive:

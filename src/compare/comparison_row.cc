@@ -30,6 +30,7 @@ void MergeRow(ComparisonRow& row, ComparisonRow&& part) {
 
 std::string DistanceText(std::uint64_t units) {
   if (units == kFarApart) return "different kinds";
+  if (units == 0) return "apart in the flags alone";
   return std::to_string(units) + (units == 1 ? " unit apart" : " units apart");
 }
 

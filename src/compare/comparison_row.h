@@ -72,8 +72,9 @@ bool WithinAllowance(const ComparisonRow& row);
 // summed, the examples kept as if part's cases had been offered to row.
 void MergeRow(ComparisonRow& row, ComparisonRow&& part);
 
-// Returns how a report writes a distance of units: "1 unit apart", "12 units apart", or
-// "different kinds" for results no count of units joins (kFarApart).
+// Returns how a report writes a distance of units: "1 unit apart", "12 units apart",
+// "apart in the flags alone" for 0, or "different kinds" for results no count of units
+// joins (kFarApart).
 std::string DistanceText(std::uint64_t units);
 
 }  // namespace torvanix

@@ -1,7 +1,6 @@
 #include "compare/eval_mode.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -20,16 +19,14 @@ namespace {
 // One instruction's evaluation as the guarded body runs it.
 struct EvalRun {
   const CompareUnits* units;
-  Instruction instruction;
-  ExtendedBits a;
-  ExtendedBits b;
+  ProbeInput input;
   ProbeResult tested;
   GuardedProgress progress;  // one piece: the tested result
 };
 
 void EvaluateTested(void* context) {
   EvalRun& run = *static_cast<EvalRun*>(context);
-  run.tested = ExecuteInstruction(run.units->testedInstructions, run.instruction, run.a, run.b);
+  run.tested = ExecuteInstruction(run.units->testedInstructions, run.input);
   run.progress.Finish();
 }
 
@@ -39,32 +36,30 @@ std::size_t NameWidth(const CompareUnits& units) {
                   std::string(units.referenceInstructions.name).size());
 }
 
-// Returns a result in its form and its flags as two hex digits (C2 of FPREM; CF, PF and ZF
-// of FCOMI): "3FFF:8000000000000000 C2=0  flags 00".
+// Returns a result as the comparison's examples write it: in its form, with the status
+// word's flags as letters after it ("3FFF:8000000000000000 PE C1").
 std::string ResultLine(const InstructionShape& shape, const ProbeResult& result) {
-  char flags[8];
-  std::snprintf(flags, sizeof flags, "%02X", static_cast<unsigned>(result.flags));
-  return ProbeResultText(shape.resultForm, result) + "  flags " + flags;
+  return ProbeResultText(shape.resultForm, result);
 }
 
 int EvaluateInstruction(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
-                        Instruction instruction, std::span<const std::string> operands) {
+                        ComparedInstruction compared, std::span<const std::string> operands) {
   // Step 1: the operands, as EvalError has checked them.
-  const InstructionShape& shape = ShapeOf(instruction);
+  const InstructionShape& shape = ShapeOf(compared.instruction);
   std::vector<ExtendedBits> values;
   for (const std::string& operand : operands) {
     values.push_back(*ParseOperand(shape.operandForm, operand));
   }
   values.resize(2);
   // Step 2: both units, the tested one under guard.
-  EvalRun run{&units, instruction, values[0], values[1], {}, {}};
+  const ProbeInput input{compared.instruction, compared.control, values[0], values[1]};
+  EvalRun run{&units, input, {}, {}};
   const GuardedEnd end = guard.Run(EvaluateTested, &run, run.progress);
   if (end != GuardedEnd::Finished) units.testedInstructions.Reset();
-  const ProbeResult reference =
-      ExecuteInstruction(units.referenceInstructions, instruction, values[0], values[1]);
+  const ProbeResult reference = ExecuteInstruction(units.referenceInstructions, input);
   // Step 3: the results, how far apart, and the verdict.
   const std::size_t width = NameWidth(units);
-  out << shape.mnemonic;
+  out << ProbeName(compared.instruction, compared.control);
   for (std::size_t i = 0; i < operands.size(); ++i)
     out << "  "
         << "ab"[i] << " " << operands[i];
@@ -81,8 +76,11 @@ int EvaluateInstruction(std::ostream& out, const CompareUnits& units, Instructio
     out << "identical\n";
     return 0;
   }
-  const CaseJudgement judgement =
-      JudgeComparedCase(instruction, values[0], values[1], run.tested, reference);
+  const CaseJudgement judgement = JudgeComparedCase(input, run.tested, reference);
+  if (judgement.verdict == Verdict::Exact) {
+    out << "identical but for the flags the maker chooses, exact\n";
+    return 0;
+  }
   out << DistanceText(judgement.units) << ", " << VerdictText(judgement.verdict) << '\n';
   return judgement.verdict == Verdict::Failed ? 1 : 0;
 }
@@ -116,8 +114,8 @@ int EvaluateOperation(std::ostream& out, const CompareUnits& units, FloatOperati
 }  // namespace
 
 std::string EvalError(const std::string& name, std::span<const std::string> operands) {
-  if (const auto instruction = ComparedInstructionNamed(name)) {
-    const InstructionShape& shape = ShapeOf(*instruction);
+  if (const auto compared = ComparedInstructionNamed(name)) {
+    const InstructionShape& shape = ShapeOf(compared->instruction);
     if (operands.size() != static_cast<std::size_t>(shape.operandCount)) {
       return "--eval " + name + " needs " + std::to_string(shape.operandCount) + " operand" +
              (shape.operandCount == 1 ? "" : "s");
@@ -157,8 +155,8 @@ std::string EvalError(const std::string& name, std::span<const std::string> oper
 
 int RunEvalMode(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
                 const std::string& name, std::span<const std::string> operands) {
-  if (const auto instruction = ComparedInstructionNamed(name)) {
-    return EvaluateInstruction(out, units, guard, *instruction, operands);
+  if (const auto compared = ComparedInstructionNamed(name)) {
+    return EvaluateInstruction(out, units, guard, *compared, operands);
   }
   return EvaluateOperation(out, units, *OperationNamed(name), operands);
 }

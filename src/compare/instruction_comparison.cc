@@ -1,6 +1,8 @@
 #include "compare/instruction_comparison.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,13 +17,95 @@ namespace torvanix {
 
 namespace {
 
-constexpr Instruction kCompared[] = {
-    Instruction::StoreSingle, Instruction::StoreDouble,      Instruction::Add,
-    Instruction::Subtract,    Instruction::Multiply,         Instruction::Divide,
-    Instruction::SquareRoot,  Instruction::PartialRemainder, Instruction::RoundToInteger,
-    Instruction::Scale,       Instruction::PartialTangent,   Instruction::PartialArctangent,
-    Instruction::YLog2X,      Instruction::TwoToXMinusOne,
+// The control words besides the reset one.
+constexpr std::uint16_t kPrecision24 = ControlWord::kReset & ~ControlWord::kPrecisionField;
+constexpr std::uint16_t kPrecision53 = kPrecision24 | ControlWord::kPrecision53;
+constexpr std::uint16_t kRoundUp = ControlWord::kReset | ControlWord::kRoundUp;
+constexpr std::uint16_t kRoundDown = ControlWord::kReset | ControlWord::kRoundDown;
+constexpr std::uint16_t kRoundTowardZero = ControlWord::kReset | ControlWord::kRoundTowardZero;
+
+using I = Instruction;
+// clang-format off
+constexpr ComparedInstruction kCompared[] = {
+    {I::StoreSingle},
+    {I::StoreDouble},
+    {I::Add},
+    {I::Subtract},
+    {I::Multiply},
+    {I::Divide},
+    {I::SquareRoot},
+    {I::PartialRemainder},
+    {I::RoundToInteger},
+    {I::Scale},
+    {I::PartialTangent},
+    {I::PartialArctangent},
+    {I::YLog2X},
+    {I::TwoToXMinusOne},
+    {I::Sine},
+    {I::Cosine},
+    {I::SineCosine},
+    {I::YLog2XPlusOne},
+    {I::PartialRemainderNearest},
+    {I::Extract},
+    {I::StoreInteger16Pop},
+    {I::StoreInteger32Pop},
+    {I::StoreInteger64Pop},
+    {I::StoreTruncated64},
+    {I::LoadPackedDecimal},
+    {I::StorePackedDecimal},
+    {I::CompareStatus},
+    {I::CompareQuietFlags},
+    {I::Examine},
+    {I::Add, kPrecision24},
+    {I::Subtract, kPrecision24},
+    {I::Multiply, kPrecision24},
+    {I::Divide, kPrecision24},
+    {I::SquareRoot, kPrecision24},
+    {I::Add, kPrecision53},
+    {I::Subtract, kPrecision53},
+    {I::Multiply, kPrecision53},
+    {I::Divide, kPrecision53},
+    {I::SquareRoot, kPrecision53},
+    {I::Add, kRoundUp},
+    {I::Multiply, kRoundUp},
+    {I::Divide, kRoundUp},
+    {I::SquareRoot, kRoundUp},
+    {I::RoundToInteger, kRoundUp},
+    {I::StoreInteger32Pop, kRoundUp},
+    {I::StoreSingle, kRoundUp},
+    {I::StoreDouble, kRoundUp},
+    {I::Add, kRoundDown},
+    {I::Multiply, kRoundDown},
+    {I::Divide, kRoundDown},
+    {I::SquareRoot, kRoundDown},
+    {I::RoundToInteger, kRoundDown},
+    {I::StoreInteger32Pop, kRoundDown},
+    {I::StoreSingle, kRoundDown},
+    {I::StoreDouble, kRoundDown},
+    {I::Add, kRoundTowardZero},
+    {I::Multiply, kRoundTowardZero},
+    {I::Divide, kRoundTowardZero},
+    {I::SquareRoot, kRoundTowardZero},
+    {I::RoundToInteger, kRoundTowardZero},
+    {I::StoreInteger32Pop, kRoundTowardZero},
+    {I::StoreSingle, kRoundTowardZero},
+    {I::StoreDouble, kRoundTowardZero},
 };
+// clang-format on
+
+// Returns the stream a row draws its operands from: a reset row its instruction's, as before
+// the control words came, the others one each after the instructions.
+std::uint64_t StreamOf(ComparedInstruction compared) {
+  if (compared.control == ControlWord::kReset)
+    return static_cast<std::uint64_t>(compared.instruction);
+  std::uint64_t stream = kInstructionCount;
+  for (const ComparedInstruction& row : kCompared) {
+    if (row.control == ControlWord::kReset) continue;
+    if (row.instruction == compared.instruction && row.control == compared.control) break;
+    ++stream;
+  }
+  return stream;
+}
 
 // One operand set of a block and the results of both units.
 struct ComparedSet {
@@ -36,7 +120,7 @@ struct ComparedSet {
 struct BlockRun {
   const InstructionTable* tested;
   const InstructionTable* reference;
-  Instruction instruction;
+  ComparedInstruction compared;
   std::vector<ComparedSet>* sets;
   GuardedProgress progress;
 };
@@ -48,20 +132,49 @@ void CompareSets(void* context) {
   std::vector<ComparedSet>& sets = *run.sets;
   for (std::size_t index = run.progress.Done(); index < sets.size(); index = run.progress.Done()) {
     ComparedSet& set = sets[index];
-    set.tested = ExecuteInstruction(*run.tested, run.instruction, set.a, set.b);
-    set.reference = ExecuteInstruction(*run.reference, run.instruction, set.a, set.b);
+    const ProbeInput input{run.compared.instruction, run.compared.control, set.a, set.b};
+    set.tested = ExecuteInstruction(*run.tested, input);
+    set.reference = ExecuteInstruction(*run.reference, input);
     run.progress.Finish();
   }
 }
 
-// Returns the biased exponent of an operand of the form, and the width of its field.
+// Returns the biased 80-bit exponent of a magnitude as FILD or FBLD loads it, 0 for zero.
+int LoadedExponentOf(std::uint64_t magnitude) {
+  return magnitude == 0 ? 0 : ExtendedFormat::kBias + std::bit_width(magnitude) - 1;
+}
+
+// Returns the value of a packed decimal's 18 digits, its sign byte aside.
+std::uint64_t PackedMagnitude(ExtendedBits packed) {
+  std::uint64_t value = 0;
+  for (int shift = 60; shift >= 0; shift -= 4)
+    value = value * 10 + ((packed.significand >> shift) & 0xF);
+  return value;
+}
+
+// Returns the biased exponent of an operand of the form, and the width of its field: a
+// binary pattern's own, an integer's or a packed decimal's as the unit loads it.
 int BiasedExponentOf(OperandForm form, ExtendedBits x) {
   switch (form) {
     case OperandForm::M32:
       return static_cast<int>((x.significand >> 23) & 0xFF);
     case OperandForm::M64:
       return static_cast<int>((x.significand >> 52) & 0x7FF);
+    case OperandForm::Int16:
+      return LoadedExponentOf(
+          static_cast<std::uint64_t>(std::abs(static_cast<std::int16_t>(x.significand))));
+    case OperandForm::Int32:
+      return LoadedExponentOf(static_cast<std::uint64_t>(
+          std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(x.significand)))));
+    case OperandForm::Int64: {
+      const auto value = static_cast<std::int64_t>(x.significand);
+      return LoadedExponentOf(value < 0 ? 0 - x.significand : x.significand);
+    }
+    case OperandForm::Packed:
+      return LoadedExponentOf(PackedMagnitude(x));
     case OperandForm::M80:
+    case OperandForm::M80Reversed:
+    case OperandForm::ControlWord:
       break;
   }
   return x.signExponent & ExtendedFormat::kExponentMask;
@@ -73,18 +186,18 @@ int ExponentBitsOf(OperandForm form) {
 class RandomInstructions final : public RowWork {
  public:
   RandomInstructions(const InstructionTable& tested, const InstructionTable& reference,
-                     Instruction instruction, std::uint64_t count, std::uint64_t seed)
+                     ComparedInstruction compared, std::uint64_t count, std::uint64_t seed)
       : tested_(tested),
         reference_(reference),
-        instruction_(instruction),
-        shape_(ShapeOf(instruction)),
+        compared_(compared),
+        shape_(ShapeOf(compared.instruction)),
         count_(count),
         seed_(seed) {}
 
   ComparisonRow EmptyRow() const override {
     ComparisonRow row;
     row.kind = RowKind::Instruction;
-    row.name = shape_.mnemonic;
+    row.name = ProbeName(compared_.instruction, compared_.control);
     row.binades.exponentBits = ExponentBitsOf(shape_.operandForm);
     return row;
   }
@@ -101,9 +214,11 @@ class RandomInstructions final : public RowWork {
                     ComparisonRow& row) const override {
     const std::uint64_t first = SetsBefore(block);
     std::vector<ComparedSet> sets(SetsBefore(block + 1) - first);
-    OperandSource source(RandomStream(seed_, static_cast<std::uint64_t>(instruction_), block));
-    for (ComparedSet& set : sets) DrawOperands(instruction_, source, set.a, set.b);
-    BlockRun run{&tested_, &reference_, instruction_, &sets, GuardedProgress(sets.size())};
+    OperandSource source(RandomStream(seed_, StreamOf(compared_), block));
+    for (ComparedSet& set : sets) {
+      DrawOperands(compared_.instruction, compared_.control, source, set.a, set.b);
+    }
+    BlockRun run{&tested_, &reference_, compared_, &sets, GuardedProgress(sets.size())};
     std::size_t counted = 0;
     while (counted < sets.size()) {
       const GuardedEnd end = guard.Run(CompareSets, &run, run.progress);
@@ -128,8 +243,14 @@ class RandomInstructions final : public RowWork {
       ++bin[BinadeCounts::kIdentical];
       return;
     }
-    const CaseJudgement judgement =
-        JudgeComparedCase(instruction_, set.a, set.b, set.tested, set.reference);
+    const CaseJudgement judgement = JudgeComparedCase(
+        {compared_.instruction, compared_.control, set.a, set.b}, set.tested, set.reference);
+    if (judgement.verdict == Verdict::Exact) {
+      // apart only in what the maker chooses alone, a primitive's C1
+      ++row.counts.identical;
+      ++bin[BinadeCounts::kIdentical];
+      return;
+    }
     if (judgement.verdict == Verdict::MakersChoice) {
       ++row.counts.makersChoice;
     } else if (judgement.units == 1) {
@@ -167,7 +288,7 @@ class RandomInstructions final : public RowWork {
 
   const InstructionTable& tested_;
   const InstructionTable& reference_;
-  Instruction instruction_;
+  ComparedInstruction compared_;
   const InstructionShape& shape_;
   std::uint64_t count_;
   std::uint64_t seed_;
@@ -175,29 +296,30 @@ class RandomInstructions final : public RowWork {
 
 }  // namespace
 
-std::span<const Instruction> ComparedInstructions() {
+std::span<const ComparedInstruction> ComparedInstructions() {
   return kCompared;
 }
 
-std::optional<Instruction> ComparedInstructionNamed(std::string_view name) {
-  for (const Instruction instruction : kCompared) {
-    if (name == ShapeOf(instruction).mnemonic) return instruction;
+std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name) {
+  for (const ComparedInstruction& compared : kCompared) {
+    if (name == ProbeName(compared.instruction, compared.control)) return compared;
   }
   return std::nullopt;
 }
 
-CaseJudgement JudgeComparedCase(Instruction instruction, ExtendedBits a, ExtendedBits b,
-                                const ProbeResult& tested, const ProbeResult& reference) {
-  const Verdict verdict =
-      JudgeResult(instruction, AcceptanceOf(instruction, a, b), a, b, tested, reference);
-  return {verdict, ResultsApart(ShapeOf(instruction).resultForm, tested, reference)};
+CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& tested,
+                                const ProbeResult& reference) {
+  const Verdict verdict = JudgeResult(AcceptanceOf(input), input, tested, reference);
+  ProbeResult testedValue = tested;
+  testedValue.status = reference.status;  // the status letters beside each result tell the flags
+  return {verdict, ResultsApart(ShapeOf(input.instruction).resultForm, testedValue, reference)};
 }
 
 std::unique_ptr<RowWork> RandomInstructionRow(const InstructionTable& tested,
                                               const InstructionTable& reference,
-                                              Instruction instruction, std::uint64_t count,
+                                              ComparedInstruction compared, std::uint64_t count,
                                               std::uint64_t seed) {
-  return std::make_unique<RandomInstructions>(tested, reference, instruction, count, seed);
+  return std::make_unique<RandomInstructions>(tested, reference, compared, count, seed);
 }
 
 }  // namespace torvanix

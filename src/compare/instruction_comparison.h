@@ -10,42 +10,53 @@
 #include <string_view>
 
 #include "base/ieee.h"
+#include "base/x87_words.h"
 #include "compare/comparison_row.h"
 #include "compare/row_work.h"
 #include "probes/acceptance.h"
 #include "probes/instruction_probe.h"
 #include "probes/instruction_table.h"
+#include "probes/probe_runner.h"
 
 namespace torvanix {
 
-// Returns the instructions of the comparison, those that round or compute, in the order of
-// its report.
-std::span<const Instruction> ComparedInstructions();
+// An instruction the comparison draws operands for, under one control word.
+struct ComparedInstruction {
+  Instruction instruction;
+  std::uint16_t control = ControlWord::kReset;
+};
 
-// Returns the compared instruction whose mnemonic is name, or nothing.
-std::optional<Instruction> ComparedInstructionNamed(std::string_view name);
+// Returns the rows of the comparison, the instructions that round or compute, in the order
+// of its report: each at the reset control word, then those the precision and rounding
+// controls reach under each of them.
+std::span<const ComparedInstruction> ComparedInstructions();
+
+// Returns the compared instruction whose row the report names name ("fadd", "fadd/pc24"), or
+// nothing.
+std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name);
 
 // How the tested result of one operand set stands against the reference's, taken for the
 // correctly rounded one as a probe's expected result is: the verdict (probes/acceptance.h)
-// and how far apart the two lie.
+// and how far apart the two values lie, whatever their flags (0 when they differ in the
+// flags alone).
 struct CaseJudgement {
   Verdict verdict;
   std::uint64_t units;
 };
-CaseJudgement JudgeComparedCase(Instruction instruction, ExtendedBits a, ExtendedBits b,
-                                const ProbeResult& tested, const ProbeResult& reference);
+CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& tested,
+                                const ProbeResult& reference);
 
 // Operand sets per block, each block one guarded run: few enough that a healthy unit never
 // keeps the watchdog waiting, many enough that arming it costs nothing beside them.
 inline constexpr std::uint64_t kInstructionBlock = 1024;
 
-// Returns the row of count random operand sets of instruction through tested, under the
-// guard, and reference, each block drawn from its own generator of the seed, the row's stream
-// (the instruction) and the block's number. A set that stops counts as stopped, and both
-// units are reset after it.
+// Returns the row of count random operand sets of compared through tested, under the guard,
+// and reference, each block drawn from its own generator of the seed, the row's stream and
+// the block's number. A reset row's stream is its instruction's; the others follow the
+// instructions. A set that stops counts as stopped, and both units are reset after it.
 std::unique_ptr<RowWork> RandomInstructionRow(const InstructionTable& tested,
                                               const InstructionTable& reference,
-                                              Instruction instruction, std::uint64_t count,
+                                              ComparedInstruction compared, std::uint64_t count,
                                               std::uint64_t seed);
 
 }  // namespace torvanix

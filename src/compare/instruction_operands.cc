@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "base/x87_constants.h"
+#include "base/x87_words.h"
+#include "soft/soft_extended.h"
+#include "soft/soft_round.h"
 
 namespace torvanix {
 
@@ -76,7 +79,119 @@ void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, Exten
   }
 }
 
+// The reduction's 66-bit pi over 2, C90FDAA22168C234C x 2^-67, as the 80-bit value nearest it:
+// multiples of it are where FSIN and FCOS meet their hard cases.
+constexpr ExtendedBits kHalfReductionPi = {0xC90FDAA22168C235, 0x3FFF};
+
+// An argument of FSIN, FCOS and FSINCOS: any encoding, a value of any size up to beyond
+// 2^63, or one near a multiple of pi / 2.
+ExtendedBits DrawTrigonometric(OperandSource& source) {
+  const int choice = source.Below(4);
+  if (choice == 0) return source.AnyEncoding();
+  if (choice == 1) return source.Normal(-70, 64, true);
+  // k x pi / 2 with k up to 2^40, then a few units from it.
+  const ExtendedBits multiple = source.Integer(1 << 20);
+  ExtendedBits x = soft::Multiply(soft::Multiply(multiple, kHalfReductionPi), source.Normal(0, 20));
+  if (soft::Classify(x) == soft::ExtendedClass::Normal) {
+    x.significand += static_cast<std::uint64_t>(source.Below(9)) - 4;
+    x.significand |= ExtendedFormat::kIntegerBit;
+  }
+  return x;
+}
+
+// A value that an integer store of bits bits rounds near its ends and at its halves.
+ExtendedBits DrawIntegerStore(OperandSource& source, int bits) {
+  const int choice = source.Below(4);
+  if (choice == 0) return source.AnyEncoding();
+  if (choice == 1) return source.Normal(-3, bits + 1, true);
+  // An integer of up to bits bits plus one half, a quarter or nothing.
+  ExtendedBits x = source.Normal(bits - 2, bits - 1, true);
+  const int shift = 63 - (bits - 1);
+  if (shift > 2) x.significand &= ~std::uint64_t{0} << (shift - 2);
+  return x;
+}
+
+// A packed decimal of random digits and sign, at any number of digits.
+ExtendedBits DrawPacked(OperandSource& source) {
+  std::uint64_t low = 0;
+  const int digits = 1 + source.Below(18);
+  std::uint16_t high = 0;
+  for (int digit = 0; digit < digits; ++digit) {
+    const std::uint64_t value = static_cast<std::uint64_t>(source.Below(10));
+    if (digit < 16) {
+      low |= value << (4 * digit);
+    } else {
+      high = static_cast<std::uint16_t>(high | value << (4 * (digit - 16)));
+    }
+  }
+  return {low, static_cast<std::uint16_t>(high | (source.Below(2) ? 0x8000 : 0))};
+}
+
+// The operands of the instructions beyond the operations': any encodings half the time, the
+// ranges each instruction's hard cases lie in the rest.
+bool DrawMoreOperands(Instruction instruction, OperandSource& source, ExtendedBits& a,
+                      ExtendedBits& b) {
+  switch (instruction) {
+    case Instruction::Sine:
+    case Instruction::Cosine:
+    case Instruction::SineCosine:
+      a = DrawTrigonometric(source);
+      return true;
+    case Instruction::YLog2XPlusOne:  // y any, x mostly within |x| < 1 - sqrt(2) / 2
+      a = source.Below(4) == 0 ? source.AnyEncoding() : source.Normal(-40, 40, true);
+      b = source.Below(4) == 0 ? source.AnyEncoding() : source.Normal(-70, -2, true);
+      return true;
+    case Instruction::PartialRemainderNearest:
+      a = source.Below(2) ? source.AnyEncoding() : source.Normal(-2, 1023, true);
+      b = source.Below(2) ? source.AnyEncoding() : source.Normal(-4, 4, true);
+      return true;
+    case Instruction::StoreInteger16Pop:
+      a = DrawIntegerStore(source, 16);
+      return true;
+    case Instruction::StoreInteger32Pop:
+      a = DrawIntegerStore(source, 32);
+      return true;
+    case Instruction::StoreInteger64Pop:
+    case Instruction::StoreTruncated64:
+      a = DrawIntegerStore(source, 64);
+      return true;
+    case Instruction::LoadPackedDecimal:
+      a = DrawPacked(source);
+      return true;
+    case Instruction::StorePackedDecimal:
+      a = source.Below(2) ? source.AnyEncoding() : source.Normal(-3, 60, true);
+      return true;
+    case Instruction::Extract:
+    case Instruction::Examine:
+      a = source.AnyEncoding();
+      return true;
+    case Instruction::CompareStatus:
+    case Instruction::CompareQuietFlags:
+      a = source.AnyEncoding();
+      b = source.Below(4) == 0 ? a : source.AnyEncoding();
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+ExtendedBits OperandSource::AnyEncoding() {
+  if (Below(5) != 0) return AnyPattern();
+  const std::uint16_t sign = Below(2) ? ExtendedFormat::kSignBit : 0;
+  const std::uint64_t fraction = random_.Next() & ~ExtendedFormat::kIntegerBit;
+  switch (Below(4)) {
+    case 0:  // an unnormal
+      return {fraction >> Below(64), static_cast<std::uint16_t>(sign | (1 + Below(0x7FFE)))};
+    case 1:  // a pseudo-infinity
+      return {0, static_cast<std::uint16_t>(sign | ExtendedFormat::kExponentAllOnes)};
+    case 2:  // a pseudo-NaN
+      return {fraction | 1, static_cast<std::uint16_t>(sign | ExtendedFormat::kExponentAllOnes)};
+    default:  // a pseudo-denormal
+      return {fraction | ExtendedFormat::kIntegerBit, sign};
+  }
+}
 
 std::uint64_t OperandSource::Significand() {
   std::uint64_t bits = random_.Next();
@@ -135,9 +250,16 @@ ExtendedBits OperandSource::Integer(int limit) {
   return WithExponent(magnitude << shift, 63 - shift, value < 0);
 }
 
-void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& a,
-                  ExtendedBits& b) {
+void DrawOperands(Instruction instruction, std::uint16_t control, OperandSource& source,
+                  ExtendedBits& a, ExtendedBits& b) {
+  if (DrawMoreOperands(instruction, source, a, b)) return;
   if (ShapeOf(instruction).primitive) return DrawPrimitiveOperands(instruction, source, a, b);
+  // Under another control word, the unsupported encodings too, a quarter of the time.
+  if (control != ControlWord::kReset && source.Below(4) == 0) {
+    a = source.AnyEncoding();
+    b = source.AnyEncoding();
+    return;
+  }
   const bool anyPattern = source.Below(2) == 0;
   switch (instruction) {
     case Instruction::Add:

@@ -26,6 +26,9 @@ class OperandSource {
   // Any 80-bit operand the x87 accepts: normals over the whole range and near its ends,
   // zeros, denormals, infinities and NaNs, by weight.
   ExtendedBits AnyPattern();
+  // Any 80-bit encoding: AnyPattern's, and a fifth of the time one the 387 refuses (an
+  // unnormal, a pseudo-infinity, a pseudo-NaN) or a pseudo-denormal.
+  ExtendedBits AnyEncoding();
   // A normal value with its unbiased exponent from lowest to highest; positive unless
   // signed is set, then of either sign.
   ExtendedBits Normal(int lowest, int highest, bool withSign = false);
@@ -41,6 +44,9 @@ class OperandSource {
 // Draws operands for instruction as the operations use it (a remainder by 2 x Pi64, a
 // tangent's argument from 0 to Pi64 / 4, ...); the instructions IEEE 754 defines get random
 // patterns of every class half the time. Sets b only for a two-operand instruction.
-void DrawOperands(Instruction instruction, OperandSource& source, ExtendedBits& a, ExtendedBits& b);
+// control is the control word the instruction runs under: the ranges that stress its
+// precision or rounding are drawn as often as the rest.
+void DrawOperands(Instruction instruction, std::uint16_t control, OperandSource& source,
+                  ExtendedBits& a, ExtendedBits& b);
 
 }  // namespace torvanix

@@ -10,7 +10,7 @@ namespace torvanix {
 namespace {
 
 constexpr std::size_t kOperationWidth = 14;  // "multiplication"
-constexpr std::size_t kMnemonicWidth = 11;   // "instruction"
+constexpr std::size_t kMnemonicWidth = 17;   // "fistp m32/rc-chop"
 constexpr std::size_t kCountWidth = 10;
 
 class TextComparisonReport final : public ComparisonReport {

@@ -1,5 +1,7 @@
 #include "control/patience.h"
 
+#include "base/x87_constants.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -78,8 +80,8 @@ std::string UnitText(UnitKind kind) {
 }  // namespace
 
 ExtendedBits RunCalibrationLoop(const InstructionTable& table) {
-  const ExtendedBits one = table.LoadOne();
-  ExtendedBits sum = table.LoadZero();
+  const ExtendedBits one = kExtendedOne;
+  ExtendedBits sum{};  // +0
   for (int i = 0; i < kCalibrationAdditions; ++i) sum = table.Add(sum, one);
   return sum;
 }

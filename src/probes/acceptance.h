@@ -8,24 +8,28 @@
 
 namespace torvanix {
 
+struct ProbeInput;
+
 // How a result stands against the correctly rounded one.
 enum class Verdict {
-  Exact,         // the expected result, bit for bit
+  Exact,         // the expected result, bit for bit, status included
   OneUnit,       // either 80-bit neighbour, in a primitive, where real units differ
   MakersChoice,  // another result the instruction leaves to the maker
   Failed,
+  NotSupported,  // an instruction the unit does not have (FISTTP before SSE3)
 };
 
-// Returns what instruction accepts on the operands a and b, by the rule the probe table's
+// Returns what an instruction accepts on input's operands, by the rule the probe table's
 // generator (tools/instruction_probes.py) writes into every row: a primitive may be one unit
 // off in its range and give anything beyond it, a partial FPREM step may be of any size the
 // manuals allow, and everything else must be the expected result.
-Acceptance AcceptanceOf(Instruction instruction, ExtendedBits a, ExtendedBits b);
+Acceptance AcceptanceOf(const ProbeInput& input);
 
-// Returns the verdict on result, which instruction gave for the operands a and b, against
-// the correctly rounded expected result: Exact when equal, OneUnit for a neighbour that
-// acceptance allows, MakersChoice for another result it allows, Failed otherwise.
-Verdict JudgeResult(Instruction instruction, Acceptance acceptance, ExtendedBits a, ExtendedBits b,
-                    const ProbeResult& result, const ProbeResult& expected);
+// Returns the verdict on result, which input's instruction gave, against the correctly
+// rounded expected result: Exact when equal, OneUnit for a neighbour that acceptance allows,
+// MakersChoice for another result it allows, Failed otherwise. A primitive's C1 (the
+// direction of its last bit) is its maker's, and so is its PE where the result is exact.
+Verdict JudgeResult(Acceptance acceptance, const ProbeInput& input, const ProbeResult& result,
+                    const ProbeResult& expected);
 
 }  // namespace torvanix

@@ -1,60 +1,39 @@
-// The x87 instructions the operations rest on, one entry each, on 80-bit values as FSTP m80
-// stores them; two tables fill it: the machine's x87 and the software unit. Each entry
-// starts from a reset unit, so no state passes from one call to the next.
+// The x87 instructions the probes run, one entry each, on whole frames (probes/instruction_probe.h
+// names them): two tables fill it, the machine's x87 and the software unit. Each entry runs
+// its instruction on the frame it is given, so a probe decides the state it starts from.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "base/ieee.h"
+#include "base/x87_frame.h"
 #include "fpu/float_unit.h"
+#include "probes/instruction_probe.h"
 
 namespace torvanix {
+
+// Runs one instruction on frame, leaving the state after it there.
+using InstructionEntry = void (*)(X87Frame& frame);
 
 struct InstructionTable {
   const char* name;  // "x87" or "software", as the reports name the unit
 
   // FNINIT: the unit back in its starting state, whatever a stopped instruction left.
   void (*Reset)();
-  // FNINIT, then FNSTCW: the control word a reset gives.
-  std::uint16_t (*ResetControlWord)();
-
-  // FLD m32 and FLD m64: the pattern exactly as an 80-bit value.
-  ExtendedBits (*LoadSingle)(std::uint32_t bits);
-  ExtendedBits (*LoadDouble)(std::uint64_t bits);
-  // FSTP m32 and FSTP m64: x rounded to the narrower format.
-  std::uint32_t (*StoreSingle)(ExtendedBits x);
-  std::uint64_t (*StoreDouble)(ExtendedBits x);
-
-  // FADD, FSUB, FMUL, FDIV, FSQRT, each rounded once to 64 bits.
+  // FADD from a reset unit, as the operations run it: the calibration loop's instruction.
   ExtendedBits (*Add)(ExtendedBits a, ExtendedBits b);
-  ExtendedBits (*Subtract)(ExtendedBits a, ExtendedBits b);
-  ExtendedBits (*Multiply)(ExtendedBits a, ExtendedBits b);
-  ExtendedBits (*Divide)(ExtendedBits a, ExtendedBits b);
-  ExtendedBits (*SquareRoot)(ExtendedBits x);
-  // FCHS and FABS: the sign bit alone changed.
-  ExtendedBits (*ChangeSign)(ExtendedBits x);
-  ExtendedBits (*Absolute)(ExtendedBits x);
+  // Returns whether the unit has instruction (FISTTP came with SSE3).
+  bool (*Supports)(Instruction instruction);
 
-  // One FPREM step; incomplete is C2, set when the remainder is only partial.
-  ExtendedBits (*PartialRemainder)(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
-  // FRNDINT and FSCALE.
-  ExtendedBits (*RoundToInteger)(ExtendedBits x);
-  ExtendedBits (*Scale)(ExtendedBits x, ExtendedBits n);
+  // The entries, in the enumeration's order; RepeatedRemainder's is FPREM's.
+  std::array<InstructionEntry, kInstructionCount> entries;
 
-  // The four elementary primitives: FPTAN, FPATAN (the angle of (x, y)), FYL2X, F2XM1.
-  TangentPair<ExtendedBits> (*PartialTangent)(ExtendedBits t);
-  ExtendedBits (*PartialArctangent)(ExtendedBits y, ExtendedBits x);
-  ExtendedBits (*YLog2X)(ExtendedBits y, ExtendedBits x);
-  ExtendedBits (*TwoToXMinusOne)(ExtendedBits x);
-
-  // FLDPI, FLDL2E, FLD1, FLDZ.
-  ExtendedBits (*LoadPi)();
-  ExtendedBits (*LoadLog2e)();
-  ExtendedBits (*LoadOne)();
-  ExtendedBits (*LoadZero)();
-
-  // FCOMI of a with b.
-  ComparisonFlags (*Compare)(ExtendedBits a, ExtendedBits b);
+  InstructionEntry EntryOf(Instruction instruction) const {
+    return entries[static_cast<std::size_t>(instruction)];
+  }
 };
 
 #if TORVANIX_HAS_X87
@@ -67,5 +46,23 @@ const InstructionTable& SoftInstructionTable();
 
 // Returns the table of the unit of that kind; Hardware only where kHasHardwareUnit holds.
 const InstructionTable& InstructionTableOf(UnitKind kind);
+
+// A table's entries as written: (instruction, entry) pairs in the enumeration's order.
+using EntryList = std::array<std::pair<Instruction, InstructionEntry>, kInstructionCount>;
+
+// Returns true when every pair of list stands at its instruction's place.
+constexpr bool InEnumerationOrder(const EntryList& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (static_cast<std::size_t>(list[i].first) != i) return false;
+  }
+  return true;
+}
+
+// Returns the entries of list, indexed by instruction.
+constexpr std::array<InstructionEntry, kInstructionCount> EntriesOf(const EntryList& list) {
+  std::array<InstructionEntry, kInstructionCount> entries{};
+  for (std::size_t i = 0; i < list.size(); ++i) entries[i] = list[i].second;
+  return entries;
+}
 
 }  // namespace torvanix

@@ -1,90 +1,102 @@
-// The instruction table on the machine's x87: each entry resets the unit, loads its operands
-// with FLD m80, runs its one instruction and stores every result with FSTP m80.
+// The instruction table on the machine's x87: each entry runs its instruction on the frame
+// through FRSTOR and FNSAVE (x87/x87_frame.h).
 #include "probes/instruction_table.h"
 
 // Only where there is an x87 to drive.
 #if TORVANIX_HAS_X87
 #include "x87/x87.h"
+#include "x87/x87_frame.h"
 
 namespace torvanix {
 
 namespace {
 
-using x87::Extended;
+using I = Instruction;
 
-// Returns the value x holds as FSTP m80 writes it.
-ExtendedBits Bits(Extended x) {
-  ExtendedBits bits;
-  x87::Store(x, bits);
-  return bits;
-}
-
-// The entries below do what InstructionTable says of them, each from a reset unit.
-std::uint16_t ResetControlWord() {
+// FADD from a reset unit, as the operations run it.
+ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
   x87::Reset();
-  return x87::StoreControlWord();
+  const x87::Extended left = x87::Load(a);
+  ExtendedBits sum;
+  x87::Store(x87::Add(left, x87::Load(b)), sum);
+  return sum;
 }
 
-ExtendedBits LoadSingle(std::uint32_t bits) {
-  const Single value = SingleFromBits(bits);
+// FNINIT, then FNSTCW into the memory operand.
+void ResetControlWord(X87Frame& frame) {
   x87::Reset();
-  return Bits(x87::Load(value));
-}
-ExtendedBits LoadDouble(std::uint64_t bits) {
-  const Double value = DoubleFromBits(bits);
-  x87::Reset();
-  return Bits(x87::Load(value));
+  frame.memory = {x87::StoreControlWord(), 0};
 }
 
-std::uint32_t StoreSingle(ExtendedBits x) {
-  Single stored;
-  x87::Reset();
-  x87::Store(x87::Load(x), stored);
-  return SingleBits(stored);
-}
-std::uint64_t StoreDouble(ExtendedBits x) {
-  Double stored;
-  x87::Reset();
-  x87::Store(x87::Load(x), stored);
-  return DoubleBits(stored);
+// Every instruction but FISTTP is older than the P6 the program needs.
+bool Supports(Instruction instruction) {
+  const bool truncating = instruction == I::StoreTruncated16 ||
+                          instruction == I::StoreTruncated32 || instruction == I::StoreTruncated64;
+  return !truncating || x87::HasStoreTruncated();
 }
 
-// One instruction of one or two 80-bit operands, from a reset unit.
-template <Extended (*Instruction)(Extended)>
-ExtendedBits Unary(ExtendedBits x) {
-  x87::Reset();
-  return Bits(Instruction(x87::Load(x)));
-}
-template <Extended (*Instruction)(Extended, Extended)>
-ExtendedBits Binary(ExtendedBits a, ExtendedBits b) {
-  x87::Reset();
-  const Extended left = x87::Load(a);
-  return Bits(Instruction(left, x87::Load(b)));
-}
-template <Extended (*Instruction)()>
-ExtendedBits Constant() {
-  x87::Reset();
-  return Bits(Instruction());
-}
-
-ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
-  x87::Reset();
-  const Extended dividend = x87::Load(a);
-  return Bits(x87::PartialRemainder(dividend, x87::Load(divisor), incomplete));
-}
-
-TangentPair<ExtendedBits> PartialTangent(ExtendedBits t) {
-  x87::Reset();
-  const TangentPair<Extended> pair = x87::PartialTangent(x87::Load(t));
-  const ExtendedBits x = Bits(pair.x);
-  return {x, Bits(pair.y)};
-}
-
-ComparisonFlags Compare(ExtendedBits a, ExtendedBits b) {
-  x87::Reset();
-  const Extended left = x87::Load(a);
-  return x87::CompareFlags(left, x87::Load(b));
-}
+constexpr EntryList kEntries = {{
+    {I::LoadSingle, x87::RunLoadSingle},
+    {I::LoadDouble, x87::RunLoadDouble},
+    {I::StoreSingle, x87::RunStoreSingle},
+    {I::StoreDouble, x87::RunStoreDouble},
+    {I::Add, x87::RunAdd},
+    {I::Subtract, x87::RunSubtract},
+    {I::Multiply, x87::RunMultiply},
+    {I::Divide, x87::RunDivide},
+    {I::SquareRoot, x87::RunSquareRoot},
+    {I::ChangeSign, x87::RunChangeSign},
+    {I::Absolute, x87::RunAbsolute},
+    {I::PartialRemainder, x87::RunPartialRemainder},
+    {I::RepeatedRemainder, x87::RunPartialRemainder},
+    {I::RoundToInteger, x87::RunRoundToInteger},
+    {I::Scale, x87::RunScale},
+    {I::PartialTangent, x87::RunPartialTangent},
+    {I::PartialArctangent, x87::RunPartialArctangent},
+    {I::YLog2X, x87::RunYLog2X},
+    {I::TwoToXMinusOne, x87::RunTwoToXMinusOne},
+    {I::LoadPi, x87::RunLoadPi},
+    {I::LoadLog2e, x87::RunLoadLog2e},
+    {I::LoadOne, x87::RunLoadOne},
+    {I::LoadZero, x87::RunLoadZero},
+    {I::Compare, x87::RunCompareFlags},
+    {I::ResetControlWord, ResetControlWord},
+    {I::Sine, x87::RunSine},
+    {I::Cosine, x87::RunCosine},
+    {I::SineCosine, x87::RunSineCosine},
+    {I::YLog2XPlusOne, x87::RunYLog2XPlusOne},
+    {I::PartialRemainderNearest, x87::RunPartialRemainderNearest},
+    {I::Extract, x87::RunExtract},
+    {I::LoadInteger16, x87::RunLoadInteger16},
+    {I::LoadInteger32, x87::RunLoadInteger32},
+    {I::LoadInteger64, x87::RunLoadInteger64},
+    {I::StoreInteger16, x87::RunStoreInteger16},
+    {I::StoreInteger32, x87::RunStoreInteger32},
+    {I::StoreInteger16Pop, x87::RunStoreInteger16Pop},
+    {I::StoreInteger32Pop, x87::RunStoreInteger32Pop},
+    {I::StoreInteger64Pop, x87::RunStoreInteger64Pop},
+    {I::StoreTruncated16, x87::RunStoreTruncated16},
+    {I::StoreTruncated32, x87::RunStoreTruncated32},
+    {I::StoreTruncated64, x87::RunStoreTruncated64},
+    {I::LoadPackedDecimal, x87::RunLoadPackedDecimal},
+    {I::StorePackedDecimal, x87::RunStorePackedDecimal},
+    {I::LoadLog2Ten, x87::RunLoadLog2Ten},
+    {I::LoadLog10Two, x87::RunLoadLog10Two},
+    {I::LoadLnTwo, x87::RunLoadLnTwo},
+    {I::CompareStatus, x87::RunCompare},
+    {I::ComparePop, x87::RunComparePop},
+    {I::ComparePopTwice, x87::RunComparePopTwice},
+    {I::CompareQuiet, x87::RunCompareQuiet},
+    {I::CompareQuietFlags, x87::RunCompareQuietFlags},
+    {I::Test, x87::RunTest},
+    {I::Examine, x87::RunExamine},
+    {I::Exchange, x87::RunExchange},
+    {I::Free, x87::RunFree},
+    {I::StoreTagWord, x87::RunStoreTagWord},
+    {I::LoadControlWord, x87::RunLoadControlWord},
+    {I::DivideAndWait, x87::RunDivideAndWait},
+}};
+static_assert(InEnumerationOrder(kEntries));
 
 }  // namespace
 
@@ -92,30 +104,9 @@ const InstructionTable& X87InstructionTable() {
   static constexpr InstructionTable table{
       .name = "x87",
       .Reset = x87::Reset,
-      .ResetControlWord = ResetControlWord,
-      .LoadSingle = LoadSingle,
-      .LoadDouble = LoadDouble,
-      .StoreSingle = StoreSingle,
-      .StoreDouble = StoreDouble,
-      .Add = Binary<x87::Add>,
-      .Subtract = Binary<x87::Subtract>,
-      .Multiply = Binary<x87::Multiply>,
-      .Divide = Binary<x87::Divide>,
-      .SquareRoot = Unary<x87::SquareRoot>,
-      .ChangeSign = Unary<x87::ChangeSign>,
-      .Absolute = Unary<x87::Absolute>,
-      .PartialRemainder = PartialRemainder,
-      .RoundToInteger = Unary<x87::RoundToInteger>,
-      .Scale = Binary<x87::Scale>,
-      .PartialTangent = PartialTangent,
-      .PartialArctangent = Binary<x87::PartialArctangent>,
-      .YLog2X = Binary<x87::YLog2X>,
-      .TwoToXMinusOne = Unary<x87::TwoToXMinusOne>,
-      .LoadPi = Constant<x87::LoadPi>,
-      .LoadLog2e = Constant<x87::LoadLog2e>,
-      .LoadOne = Constant<x87::LoadOne>,
-      .LoadZero = Constant<x87::LoadZero>,
-      .Compare = Compare,
+      .Add = Add,
+      .Supports = Supports,
+      .entries = EntriesOf(kEntries),
   };
   return table;
 }

@@ -11,6 +11,9 @@ namespace torvanix {
 
 namespace {
 
+// What a report says of an instruction the unit does not have.
+constexpr const char* kNotSupportedText = "not supported by this CPU";
+
 // The texts of one probe line, before padding.
 enum Column { kMnemonic, kFirst, kSecond, kResult, kExpected, kVerdict, kNote, kColumns };
 using ProbeColumns = std::array<std::string, kColumns>;
@@ -20,16 +23,33 @@ ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   const InstructionProbe& probe = *outcome.probe;
   const InstructionShape& shape = ShapeOf(probe.instruction);
   ProbeColumns columns;
-  columns[kMnemonic] = shape.mnemonic;
+  columns[kMnemonic] = ProbeName(probe.instruction, probe.control);
   columns[kFirst] = shape.operandCount > 0 ? OperandText(shape.operandForm, probe.a) : "-";
   columns[kSecond] = shape.operandCount > 1 ? OperandText(shape.operandForm, probe.b) : "-";
   columns[kResult] = outcome.end == GuardedEnd::Finished
                          ? ProbeResultText(shape.resultForm, outcome.result)
                          : GuardedEndText(outcome.end);
-  columns[kExpected] = ProbeResultText(shape.resultForm, probe.expected);
+  columns[kExpected] = probe.accepts == Acceptance::Trap
+                           ? GuardedEndText(GuardedEnd::ArithmeticTrap)
+                           : ProbeResultText(shape.resultForm, probe.expected);
+  if (outcome.verdict == Verdict::NotSupported) {
+    columns[kFirst] = columns[kSecond] = columns[kExpected] = "-";
+    columns[kResult] = kNotSupportedText;
+    columns[kNote] = "every probe of it left out";
+    return columns;
+  }
   columns[kVerdict] = VerdictText(outcome.verdict);
   columns[kNote] = probe.note;
   return columns;
+}
+
+// Returns true for a failed probe that would pass with the expected status word: its values
+// are right, its flags or condition codes not.
+bool FailsOnStatusAlone(const ProbeOutcome& outcome) {
+  if (outcome.end != GuardedEnd::Finished) return false;
+  ProbeResult withStatus = outcome.result;
+  withStatus.status = outcome.probe->expected.status;
+  return JudgeProbe(*outcome.probe, withStatus) != Verdict::Failed;
 }
 
 // Returns how many probes a tally counts.
@@ -42,7 +62,7 @@ int ProbeCount(const ProbeTally& tally) {
 std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
   std::vector<ProbeTally> tallies;
   for (const ProbeOutcome& outcome : outcomes) {
-    const std::string mnemonic = ShapeOf(outcome.probe->instruction).mnemonic;
+    const std::string mnemonic = ProbeName(outcome.probe->instruction, outcome.probe->control);
     auto tally = std::find_if(tallies.begin(), tallies.end(),
                               [&](const ProbeTally& t) { return t.mnemonic == mnemonic; });
     if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {mnemonic});
@@ -50,6 +70,8 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
     if (outcome.verdict == Verdict::OneUnit) ++tally->oneUnit;
     if (outcome.verdict == Verdict::MakersChoice) ++tally->makersChoice;
     if (outcome.verdict == Verdict::Failed) ++tally->failed;
+    if (outcome.verdict == Verdict::Failed && FailsOnStatusAlone(outcome)) ++tally->failedOnStatus;
+    if (outcome.verdict == Verdict::NotSupported) tally->notSupported = true;
   }
   return tallies;
 }
@@ -74,11 +96,18 @@ void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies)
   std::size_t width = 0;
   for (const ProbeTally& tally : tallies) width = std::max(width, tally.mnemonic.size());
   for (const ProbeTally& tally : tallies) {
+    if (tally.notSupported) {
+      out << PadRight(tally.mnemonic, width) << "  " << kNotSupportedText << '\n';
+      continue;
+    }
     out << PadRight(tally.mnemonic, width) << "  " << ProbeCount(tally)
         << (ProbeCount(tally) == 1 ? " probe: " : " probes: ") << tally.exact << " exact, "
         << tally.oneUnit << " within 1 ulp, ";
     if (tally.makersChoice > 0) out << tally.makersChoice << " maker's choice, ";
-    out << tally.failed << " failed\n";
+    out << tally.failed << " failed";
+    if (tally.failedOnStatus > 0)
+      out << " (" << tally.failedOnStatus << " by the status word alone)";
+    out << '\n';
   }
 }
 
@@ -108,7 +137,8 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
                         {"exact", tally.exact},
                         {"within_1_ulp", tally.oneUnit},
                         {"makers_choice", tally.makersChoice},
-                        {"failed", tally.failed}});
+                        {"failed", tally.failed},
+                        {"failed_by_status", tally.failedOnStatus}});
   }
 }
 

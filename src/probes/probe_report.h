@@ -18,6 +18,8 @@ struct ProbeTally {
   int oneUnit = 0;
   int makersChoice = 0;
   int failed = 0;
+  int failedOnStatus = 0;     // of the failed, those whose values pass: the status word alone
+  bool notSupported = false;  // the unit does not have the instruction: nothing ran
 };
 
 // Returns one tally per mnemonic, in the order the mnemonics first appear.
@@ -29,7 +31,8 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes);
 void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes);
 
 // Writes one line per tally: "fptan    14 probes: 13 exact, 1 within 1 ulp, 0 failed", with
-// ", 2 maker's choice" before the failures where there are any.
+// ", 2 maker's choice" before the failures where there are any, and " (3 by the status word
+// alone)" after them where some failed with values that pass.
 void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies);
 
 // Writes one JSON object per probe and then one per tally.

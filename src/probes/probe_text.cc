@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/x87_words.h"
+
 namespace torvanix {
 
 const char* VerdictText(Verdict verdict) {
@@ -12,6 +14,8 @@ const char* VerdictText(Verdict verdict) {
       return "1 ulp";
     case Verdict::MakersChoice:
       return "maker's choice";
+    case Verdict::NotSupported:
+      return "-";
     case Verdict::Failed:
       break;
   }
@@ -55,38 +59,89 @@ std::string FlagsText(std::uint8_t flags) {
   return text;
 }
 
+// Returns a packed decimal's ten bytes, high to low.
+std::string PackedText(ExtendedBits bits) {
+  return HexText(bits.signExponent, 4) + HexText(bits.significand, 16);
+}
+
+// The status bits as a report names them, in its order.
+constexpr struct {
+  std::uint16_t bit;
+  const char* letters;
+} kStatusLetters[] = {
+    {StatusWord::kInvalid, "IE"},    {StatusWord::kDenormal, "DE"},
+    {StatusWord::kZeroDivide, "ZE"}, {StatusWord::kOverflow, "OE"},
+    {StatusWord::kUnderflow, "UE"},  {StatusWord::kPrecision, "PE"},
+    {StatusWord::kStackFault, "SF"}, {StatusWord::kCondition0, "C0"},
+    {StatusWord::kCondition1, "C1"}, {StatusWord::kCondition2, "C2"},
+    {StatusWord::kCondition3, "C3"},
+};
+
 }  // namespace
+
+std::string StatusText(std::uint16_t status) {
+  std::string text;
+  for (const auto& entry : kStatusLetters) {
+    if ((status & entry.bit) == 0) continue;
+    if (!text.empty()) text += ' ';
+    text += entry.letters;
+  }
+  return text;
+}
 
 std::string OperandText(OperandForm form, ExtendedBits bits) {
   switch (form) {
     case OperandForm::M32:
+    case OperandForm::Int32:
       return HexText(bits.significand, 8);
     case OperandForm::M64:
+    case OperandForm::Int64:
       return HexText(bits.significand, 16);
+    case OperandForm::Int16:
+    case OperandForm::ControlWord:
+      return HexText(bits.significand, 4);
+    case OperandForm::Packed:
+      return PackedText(bits);
     case OperandForm::M80:
+    case OperandForm::M80Reversed:
       break;
   }
   return ExtendedText(bits);
 }
 
-std::string ProbeResultText(ResultForm form, const ProbeResult& result) {
+std::string ProbeValueText(ResultForm form, const ProbeResult& result) {
   switch (form) {
     case ResultForm::M32:
+    case ResultForm::Int32:
       return HexText(result.value.significand, 8);
     case ResultForm::M64:
+    case ResultForm::Int64:
       return HexText(result.value.significand, 16);
-    case ResultForm::WithC2:
-      return ExtendedText(result.value) + ((result.flags & kFlagC2) ? " C2=1" : " C2=0");
+    case ResultForm::Int16:
+    case ResultForm::ControlWord:
+    case ResultForm::TagWord:
+      return HexText(result.value.significand, 4);
+    case ResultForm::Packed:
+      return PackedText(result.value);
     case ResultForm::Pair:
       return ExtendedText(result.value) + "/" + ExtendedText(result.second);
     case ResultForm::Flags:
       return FlagsText(result.flags);
-    case ResultForm::ControlWord:
-      return HexText(result.value.significand, 4);
+    case ResultForm::Status:
+      return "";
+    case ResultForm::Tags:
+      return "tags " + HexText(result.second.significand, 4);
     case ResultForm::M80:
       break;
   }
   return ExtendedText(result.value);
+}
+
+std::string ProbeResultText(ResultForm form, const ProbeResult& result) {
+  const std::string value = ProbeValueText(form, result);
+  const std::string status = StatusText(result.status);
+  if (value.empty()) return status.empty() ? "-" : status;
+  return status.empty() ? value : value + " " + status;
 }
 
 }  // namespace torvanix

@@ -63,6 +63,7 @@ std::uint64_t UnitsApart(ExtendedBits a, ExtendedBits b) {
 }
 
 std::uint64_t ResultsApart(ResultForm form, const ProbeResult& a, const ProbeResult& b) {
+  if (a.status != b.status) return a == b ? 0 : kFarApart;
   switch (form) {
     case ResultForm::M80:
       return UnitsApart(a.value, b.value);
@@ -72,12 +73,13 @@ std::uint64_t ResultsApart(ResultForm form, const ProbeResult& a, const ProbeRes
       return PlacesApart(a.value == b.value, NarrowPlace(a.value.significand, width),
                          NarrowPlace(b.value.significand, width));
     }
-    case ResultForm::WithC2:
-      return a.flags == b.flags ? UnitsApart(a.value, b.value) : kFarApart;
-    case ResultForm::Pair:
-      return a.second == b.second ? UnitsApart(a.value, b.value) : kFarApart;
-    case ResultForm::Flags:
-    case ResultForm::ControlWord:
+    case ResultForm::Pair: {
+      // Both values of the pair may be off: the pair lies as far apart as its further one.
+      const std::uint64_t values = UnitsApart(a.value, b.value);
+      const std::uint64_t seconds = UnitsApart(a.second, b.second);
+      return values > seconds ? values : seconds;
+    }
+    default:
       break;
   }
   return a == b ? 0 : kFarApart;

@@ -16,9 +16,9 @@ inline constexpr std::uint64_t kFarApart = ~std::uint64_t{0};
 // are equal in value only (+0 and -0, two encodings of one denormal), are kFarApart.
 std::uint64_t UnitsApart(ExtendedBits a, ExtendedBits b);
 
-// Returns how far apart two results of form lie: 80-bit values or binary32 and binary64
-// patterns in units, FPTAN's y with equal x's and FPREM's value with equal C2's likewise;
-// flags and control words are 0 when equal and kFarApart otherwise.
+// Returns how far apart two results of form with the same status lie: 80-bit values or
+// binary32 and binary64 patterns in units, a pair by its further value; every other form,
+// and results of different status, are 0 when equal and kFarApart otherwise.
 std::uint64_t ResultsApart(ResultForm form, const ProbeResult& a, const ProbeResult& b);
 
 }  // namespace torvanix

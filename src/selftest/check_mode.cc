@@ -134,7 +134,11 @@ int RunCheckMode(std::ostream& out, const FloatUnit& unit, const InstructionTabl
   auto failed =
       std::count_if(lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; });
   for (const ProbeTally& tally : tallies) failed += tally.failed;
-  const std::size_t total = lines.size() + outcomes.size();
+  // An instruction the unit does not have counts neither way.
+  const auto notSupported =
+      std::count_if(outcomes.begin(), outcomes.end(),
+                    [](const ProbeOutcome& o) { return o.verdict == Verdict::NotSupported; });
+  const std::size_t total = lines.size() + outcomes.size() - static_cast<std::size_t>(notSupported);
   const std::size_t passed = total - static_cast<std::size_t>(failed);
   // Step 3: the lines, the summaries, the last summary.
   if (options.json) {

@@ -18,8 +18,9 @@ inline UInt128 Align(std::uint64_t smaller, int distance) {
   return UInt128((smaller >> shift) | (lost ? 1 : 0));
 }
 
-// Returns the sum of two finite non-zero values with normalized significands.
-inline ExtendedBits AddNonZero(const Unpacked& a, const Unpacked& b) {
+// Returns the exact sum of two finite non-zero values with normalized significands, for the
+// one rounding; a zero significand when they cancel exactly.
+inline Unpacked SumNonZero(const Unpacked& a, const Unpacked& b) {
   // Step 1: the larger magnitude first; its sign is the result's.
   const std::uint64_t aSignificand = a.significand.High();
   const std::uint64_t bSignificand = b.significand.High();
@@ -32,56 +33,73 @@ inline ExtendedBits AddNonZero(const Unpacked& a, const Unpacked& b) {
   const UInt128 big(aLarger ? aSignificand : bSignificand, 0);
   const UInt128 small = Align(aLarger ? bSignificand : aSignificand, distance);
   // Step 3: a sum keeps its leading bit unless it carries out, when the bit shifted out
-  // is jammed into bit 0; a difference may cancel down to any bit, or to zero (+0).
+  // is jammed into bit 0; a difference may cancel down to any bit, or to zero.
   if (a.negative == b.negative) {
     UInt128 sum = big + small;
     if (sum < big) {
       sum = (sum >> 1) | UInt128(ExtendedFormat::kIntegerBit, sum.Low() & 1);
       ++exponent;
     }
-    return RoundToExtended({negative, exponent, sum, false});
+    return {negative, exponent, sum, false};
   }
-  const UInt128 difference = big - small;
-  if (difference.IsZero()) return Zero(false);
-  return RoundToExtended({negative, exponent, difference, false});
+  return {negative, exponent, big - small, false};
+}
+
+// Returns the rounded sum of two finite non-zero values: an exact cancellation is +0, or -0
+// when rounding down.
+inline ExtendedBits AddNonZero(const Unpacked& a, const Unpacked& b, Environment& env) {
+  const Unpacked sum = SumNonZero(a, b);
+  if (sum.significand.IsZero()) return Zero(env.RoundingMode() == Rounding::Down);
+  return RoundUnderControl(sum, env);
 }
 
 // Returns a + b for operands of which at least one is not a normal value; b's sign is
 // flipped for a subtraction, but a NaN b keeps the sign it was given.
-[[gnu::noinline]] ExtendedBits AddSpecial(ExtendedBits a, ExtendedBits b, bool flipRight) {
-  const Operand left = Unpack(a);
-  Operand right = Unpack(b);
-  right.value.negative = right.value.negative != flipRight;
-  if (IsNaNOrUnsupported(left.kind) || IsNaNOrUnsupported(right.kind)) {
-    return NaNResult(a, left.kind, b, right.kind);
+[[gnu::noinline]] ExtendedBits AddSpecial(ExtendedBits a, ExtendedBits b, bool flipRight,
+                                          Environment& env) {
+  UnpackedPair pair = UnpackPair(a, b);
+  pair.right.value.negative = pair.right.value.negative != flipRight;
+  if (pair.HasNaN()) return NaNResult(a, b, pair, env);
+  const Unpacked& left = pair.left.value;
+  const Unpacked& right = pair.right.value;
+  if (pair.leftInfinite && pair.rightInfinite && left.negative != right.negative) {
+    return Invalid(env);  // +inf + -inf
   }
-  const bool leftInfinite = left.kind == ExtendedClass::Infinity;
-  const bool rightInfinite = right.kind == ExtendedClass::Infinity;
-  if (leftInfinite && rightInfinite && left.value.negative != right.value.negative) {
-    return DefaultNaN();  // +inf + -inf
+  RaiseForDenormals(pair, env);
+  if (pair.leftInfinite) return Infinity(left.negative);
+  if (pair.rightInfinite) return Infinity(right.negative);
+  // Zeros: x + 0 is x, rounded to the precision (a pseudo-denormal gets exponent 1); two
+  // zeros of different signs give +0, or -0 when rounding down.
+  if (pair.leftZero && pair.rightZero) {
+    if (left.negative == right.negative) return Zero(left.negative);
+    return Zero(env.RoundingMode() == Rounding::Down);
   }
-  if (leftInfinite) return Infinity(left.value.negative);
-  if (rightInfinite) return Infinity(right.value.negative);
-  // Zeros: x + 0 is x, re-encoded (a pseudo-denormal gets exponent 1); two zeros give +0
-  // unless both are negative.
-  const bool leftZero = left.kind == ExtendedClass::Zero;
-  const bool rightZero = right.kind == ExtendedClass::Zero;
-  if (leftZero && rightZero) return Zero(left.value.negative && right.value.negative);
-  if (rightZero) return RoundToExtended(left.value);
-  if (leftZero) return RoundToExtended(right.value);
-  return AddNonZero(left.value, right.value);
+  if (pair.rightZero) return RoundUnderControl(left, env);
+  if (pair.leftZero) return RoundUnderControl(right, env);
+  return AddNonZero(left, right, env);
 }
 
 // Returns a + b, where b's sign is flipped for a subtraction.
 inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
   // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
   if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
-    return AddSpecial(a, b, flipRight);
+    Environment reset;
+    return AddSpecial(a, b, flipRight, reset);
   }
   // Steps 3 and 4: the sum and its rounding.
   Unpacked right = UnpackNormal(b);
   right.negative = right.negative != flipRight;
-  return AddNonZero(UnpackNormal(a), right);
+  const Unpacked sum = SumNonZero(UnpackNormal(a), right);
+  if (sum.significand.IsZero()) return Zero(false);
+  return RoundToExtended(sum);
+}
+
+// The same under env's control word.
+inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight, Environment& env) {
+  if (!IsNormal(a) || !IsNormal(b)) return AddSpecial(a, b, flipRight, env);
+  Unpacked right = UnpackNormal(b);
+  right.negative = right.negative != flipRight;
+  return AddNonZero(UnpackNormal(a), right, env);
 }
 
 }  // namespace
@@ -92,6 +110,14 @@ ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
 
 ExtendedBits Subtract(ExtendedBits a, ExtendedBits b) {
   return AddSigned(a, b, true);
+}
+
+ExtendedBits Add(ExtendedBits a, ExtendedBits b, Environment& env) {
+  return AddSigned(a, b, false, env);
+}
+
+ExtendedBits Subtract(ExtendedBits a, ExtendedBits b, Environment& env) {
+  return AddSigned(a, b, true, env);
 }
 
 }  // namespace torvanix::soft

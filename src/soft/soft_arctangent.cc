@@ -17,6 +17,10 @@ namespace torvanix::soft {
 namespace {
 
 constexpr int kSeriesTerms = 8;  // the remainder d^17 / 17 < 2^-128 for |d| below 2^-7.5
+// The series' terms below the third multiply by all of d^2; the rest by its top word, which
+// is below d^2 by under 2^-78 and leaves step k short by under 2^-78 g_(k+1) (d^2)^k < 2^-129
+// for k from 3 up, with d^2 below 2^-16.
+constexpr int kFullSteps = 3;
 enum PiMultiple { kQuarterPi, kHalfPi, kThreeQuarterPi, kPi };
 
 // Returns the correctly rounded multiple of pi, of either sign.
@@ -47,10 +51,11 @@ UInt128 SmallArctangent(const FiniteOperand& numerator, const FiniteOperand& den
                         int apart) {
   const UInt128 quotient = MultiplyHigh(UInt128(numerator.significand) << 64,
                                         Reciprocal(UInt128(denominator.significand) << 64));
-  const int squareShift = 2 * apart - 4;  // quotient^2 is in 4.124; r^2 in 0.128
-  const UInt128 square =
-      squareShift >= 128 ? UInt128() : MultiplyHigh(quotient, quotient) >> squareShift;
-  return MultiplyHigh(quotient, EvaluateSeries(kArctangentSeries, kSeriesTerms, square, true));
+  // quotient^2 is in 4.124, so r^2 = that x 2^-(128 + 2 apart - 4).
+  const UInt128 series =
+      EvaluateSeries(kArctangentSeries, kSeriesTerms, MultiplyHigh(quotient, quotient),
+                     2 * apart - 4, kFullSteps, true);
+  return MultiplyHigh(quotient, series);
 }
 
 // atan(r) for r from 2^-9 to 1 in 2.126, within 5 units: with j = round(128 r) and
@@ -69,7 +74,10 @@ UInt128 TableArctangent(const FiniteOperand& numerator, const FiniteOperand& den
   // d = rotatedA / rotatedB from the inverse of rotatedB normalized, in 0.128.
   const int shift = rotatedB.CountLeadingZeros();
   const UInt128 d = MultiplyHigh(rotatedA << shift, Reciprocal(rotatedB << shift)) << 2;
-  const UInt128 series = EvaluateSeries(kArctangentSeries, kSeriesTerms, MultiplyHigh(d, d), true);
+  // d is below 2^-8, so d^2 = (d x 2^8)^2 x 2^-(128 + 16) keeps its top word full.
+  assert(d.High() >> 56 == 0);
+  const UInt128 series = EvaluateSeries(kArctangentSeries, kSeriesTerms,
+                                        MultiplyHigh(d << 8, d << 8), 16, kFullSteps, true);
   const UInt128 atanD = MultiplyHigh(d, series) >> 1;
   const UInt128 atanC = kArctangents[j] >> 2;
   return dNegative ? atanC - atanD : atanC + atanD;

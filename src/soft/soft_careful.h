@@ -43,6 +43,12 @@ ExtendedBits RoundCarefully(const Evaluate& evaluate) {
   return RoundBigAsExact(approximation);
 }
 
+// pi and ln 2 with count words (up to 17), truncated, from tables computed in exact integers
+// (Machin's formula, 2 atanh(1/3)): the instructions that run on the careful path's words
+// alone, FSIN, FCOS, FSINCOS and FYL2XP1, take them so as not to compute them afresh.
+BigFixed TabledPi(int count);
+BigFixed TabledLnTwo(int count);
+
 // The careful forms of the four primitives, for finite non-zero operands in each one's fast
 // domain (see the primitives' files); count words of BigFixed.
 BigApproximation CarefulTwoToXMinusOne(const FiniteOperand& x, int count);

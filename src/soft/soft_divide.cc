@@ -8,8 +8,9 @@
 namespace torvanix::soft {
 namespace {
 
-// Returns the quotient of two finite non-zero values.
-inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
+// Returns the quotient of two finite non-zero values, exact in its 64 bits and with the
+// rest of it told by the guard word: above or below half, never exactly half.
+inline Unpacked QuotientFinite(const Unpacked& a, const Unpacked& b) {
   // Step 1: scale the dividend so that the quotient has its leading 1 at bit 63.
   const std::uint64_t dividend = a.significand.High();
   const std::uint64_t divisor = b.significand.High();
@@ -30,20 +31,27 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
     assert(remainder != rest);
     guard = remainder > rest ? kGuardHalf | 1 : 1;
   }
-  return RoundToExtended({a.negative != b.negative, exponent, UInt128(quotient, guard), false});
+  return {a.negative != b.negative, exponent, UInt128(quotient, guard), false};
 }
 
 // Returns a / b for operands of which at least one is not a normal value.
-[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b) {
+[[gnu::noinline]] ExtendedBits DivideSpecial(ExtendedBits a, ExtendedBits b, Environment& env) {
   const UnpackedPair pair = UnpackPair(a, b);
-  if (pair.HasNaN()) return NaNResult(a, b, pair);
-  // inf / inf and 0 / 0 are invalid; inf / x and x / 0 infinite; 0 / x and x / inf zero.
+  if (pair.HasNaN()) return NaNResult(a, b, pair, env);
+  // inf / inf and 0 / 0 are invalid; inf / x and x / 0 infinite (ZE for a finite x, and
+  // nothing else); 0 / x and x / inf zero.
   if ((pair.leftInfinite && pair.rightInfinite) || (pair.leftZero && pair.rightZero)) {
-    return DefaultNaN();
+    return Invalid(env);
   }
-  if (pair.leftInfinite || pair.rightZero) return Infinity(pair.SignsDiffer());
+  // A zero divisor is found before a denormal dividend: ZE alone.
+  if (pair.rightZero && !pair.leftInfinite) {
+    env.Raise(StatusWord::kZeroDivide);
+    return Infinity(pair.SignsDiffer());
+  }
+  RaiseForDenormals(pair, env);
+  if (pair.leftInfinite) return Infinity(pair.SignsDiffer());
   if (pair.leftZero || pair.rightInfinite) return Zero(pair.SignsDiffer());
-  return DivideFinite(pair.left.value, pair.right.value);
+  return RoundUnderControl(QuotientFinite(pair.left.value, pair.right.value), env);
 }
 
 }  // namespace
@@ -51,10 +59,16 @@ inline ExtendedBits DivideFinite(const Unpacked& a, const Unpacked& b) {
 ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
   // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
   if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
-    return DivideSpecial(a, b);
+    Environment reset;
+    return DivideSpecial(a, b, reset);
   }
   // Steps 3 and 4: the quotient and its rounding.
-  return DivideFinite(UnpackNormal(a), UnpackNormal(b));
+  return RoundToExtended(QuotientFinite(UnpackNormal(a), UnpackNormal(b)));
+}
+
+ExtendedBits Divide(ExtendedBits a, ExtendedBits b, Environment& env) {
+  if (!IsNormal(a) || !IsNormal(b)) return DivideSpecial(a, b, env);
+  return RoundUnderControl(QuotientFinite(UnpackNormal(a), UnpackNormal(b)), env);
 }
 
 }  // namespace torvanix::soft

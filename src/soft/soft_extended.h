@@ -4,10 +4,12 @@
 // manuals fix them, the same on every machine. Where they leave the maker a choice, it takes
 // one: the four elementary primitives are correctly rounded, FPREM's partial step develops
 // 32 + D mod 32 quotient bits, and beyond the primitives' ranges F2XM1 returns its operand and
-// FPTAN the default NaN. It keeps no state and raises no exception; the only status it gives
-// is FPREM's C2 and FCOMI's order. It needs nothing above base/ (the formats, the 128-bit
-// integer and the x87's constants), so that it can be lifted out whole: soft/ is a library
-// that includes and links nothing else.
+// FPTAN the default NaN. These functions keep no state and raise no exception; the only
+// status they give is FPREM's C2 and FCOMI's order. The forms that take an Environment (at
+// the end, and in soft_machine.h, the whole unit with its register stack) run under any
+// control word and raise the status bits the x87 raises. soft/ needs nothing above base/ (the
+// formats, the 128-bit integer, the x87's constants and words), so that it can be lifted out
+// whole: it is a library that includes and links nothing else.
 //
 // Values travel as ExtendedBits, the layout FSTP m80 writes. Operands may be any encoding:
 // zeros, denormals, normals, infinities and NaNs; pseudo-denormals (exponent 0, integer bit
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "base/ieee.h"
+#include "soft/soft_environment.h"
 
 namespace torvanix::soft {
 
@@ -93,5 +96,85 @@ TangentPair<ExtendedBits> PartialTangent(ExtendedBits t);
 // FPATAN: the angle of the point (x, y), from -pi to pi, in every quadrant: zeros and
 // infinities give the x87's angles (atan2(+-0, -0) = +-pi, atan2(+-inf, -inf) = +-3pi/4).
 ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x);
+
+// The two results of an instruction that pushes one: ST(0) and ST(1) after it.
+struct StackPair {
+  ExtendedBits top;
+  ExtendedBits below;
+};
+
+// The instructions under env's control word, raising in env what the x87 raises with every
+// exception masked (and the same for an unmasked one, which the unit's next waiting
+// instruction then traps on). Operands raise DE when denormal (not beside a NaN or in an
+// invalid operation), IE when a signalling NaN or an unsupported encoding.
+// FLD m32 and FLD m64: IE for a signalling NaN, DE for a subnormal.
+ExtendedBits LoadSingle(std::uint32_t bits, Environment& env);
+ExtendedBits LoadDouble(std::uint64_t bits, Environment& env);
+// FSTP m32 and FSTP m64, rounded by the rounding control (the precision control does not
+// apply): PE, C1, OE, UE; IE for a signalling NaN or an unsupported encoding.
+std::uint32_t StoreSingle(ExtendedBits x, Environment& env);
+std::uint64_t StoreDouble(ExtendedBits x, Environment& env);
+// FLDPI, FLDL2E, FLDL2T, FLDLG2, FLDLN2 rounded by the rounding control; nothing raised.
+ExtendedBits LoadPi(Environment& env);
+ExtendedBits LoadLog2e(Environment& env);
+ExtendedBits LoadLog2Ten(Environment& env);
+ExtendedBits LoadLog10Two(Environment& env);
+ExtendedBits LoadLnTwo(Environment& env);
+// FADD, FSUB, FMUL, FDIV, FSQRT rounded by both fields of the control word; ZE for a finite
+// non-zero x / 0. An exact cancellation is -0 when rounding down.
+ExtendedBits Add(ExtendedBits a, ExtendedBits b, Environment& env);
+ExtendedBits Subtract(ExtendedBits a, ExtendedBits b, Environment& env);
+ExtendedBits Multiply(ExtendedBits a, ExtendedBits b, Environment& env);
+ExtendedBits Divide(ExtendedBits a, ExtendedBits b, Environment& env);
+ExtendedBits SquareRoot(ExtendedBits x, Environment& env);
+// FRNDINT by the rounding control, and FSCALE rounded by it at 64 bits: neither obeys the
+// precision control.
+ExtendedBits RoundToInteger(ExtendedBits x, Environment& env);
+ExtendedBits Scale(ExtendedBits x, ExtendedBits n, Environment& env);
+// FCOM and FCOMI (quiet false: any NaN raises IE) or FUCOM and FUCOMI (quiet: only a
+// signalling NaN or an unsupported encoding does); DE for a denormal.
+Order Compare(ExtendedBits a, ExtendedBits b, bool quiet, Environment& env);
+// FPREM (nearest false) and FPREM1 (nearest: the quotient rounded to nearest even, an IEEE
+// remainder), one step: C2 while partial; complete, the quotient's bits 2, 1, 0 in C0, C3, C1.
+ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool nearest, Environment& env);
+// FILD: the integer exactly.
+ExtendedBits LoadInteger(std::int64_t value);
+// FIST and FISTP of bits 16, 32 or 64: x rounded by the rounding control (towards zero for
+// FISTTP, truncating), as a two's-complement pattern; PE when inexact, C1 when rounded up in
+// magnitude. A NaN, an infinity, an unsupported encoding or a result beyond the format raise
+// IE and give the integer indefinite, the pattern 8000..0.
+std::uint64_t StoreInteger(ExtendedBits x, int bits, bool truncating, Environment& env);
+// FBLD: 18 packed decimal digits and a sign, in the ExtendedBits layout of the 80-bit memory
+// operand (bytes 0 to 7 in the significand, bytes 8 and 9 in the sign and exponent word).
+ExtendedBits LoadPackedDecimal(ExtendedBits packed);
+// FBSTP: x rounded by the rounding control to 18 packed digits with x's sign (-0 keeps its
+// sign byte 80); beyond 18 digits, or a NaN, an infinity or an unsupported encoding, IE and
+// the packed indefinite FFFF C000000000000000.
+ExtendedBits StorePackedDecimal(ExtendedBits x, Environment& env);
+// FXTRACT: x as significand (exponent 0, x's sign) and exponent (an integer value); of a zero,
+// ZE, the zero and -inf; of an infinity, it and +inf; a NaN or an unsupported encoding as any
+// one-operand instruction gives them, in both.
+StackPair Extract(ExtendedBits x, Environment& env);
+// FPTAN, F2XM1, FPATAN, FYL2X as above, raising IE (a signalling NaN, an unsupported
+// encoding, an invalid operation), DE, ZE (FYL2X of a zero x, y finite), PE when inexact and
+// UE for a tiny inexact result; C1 is left clear.
+TangentPair<ExtendedBits> PartialTangent(ExtendedBits t, Environment& env);
+ExtendedBits TwoToXMinusOne(ExtendedBits x, Environment& env);
+ExtendedBits PartialArctangent(ExtendedBits y, ExtendedBits x, Environment& env);
+ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x, Environment& env);
+// FSIN and FCOS: sin(x pi / p) and cos(x pi / p) correctly rounded, p the x87's 66-bit pi
+// C90FDAA22168C234C x 2^-66 (the argument reduced exactly against it, as Intel's and AMD's
+// units reduce); from |x| = 2^63 on C2 is set and x comes back unchanged, raising nothing.
+// FSINCOS gives the cosine on top of the sine.
+ExtendedBits Sine(ExtendedBits x, Environment& env);
+ExtendedBits Cosine(ExtendedBits x, Environment& env);
+StackPair SineCosine(ExtendedBits x, Environment& env);
+// FYL2XP1: y log2(1 + x) correctly rounded for |x| below 1 - sqrt(2) / 2; beyond, the maker's
+// (here y log2 of 1 + x rounded).
+ExtendedBits YLog2XPlusOne(ExtendedBits y, ExtendedBits x, Environment& env);
+// FXAM of a register that holds x: C3 C2 C0 for the class (000 unsupported, 001 NaN, 010
+// normal, 011 infinity, 100 zero, 110 denormal, pseudo-denormals included) and C1 for the
+// sign. The empty register (101) is the machine's to report.
+std::uint16_t Examine(ExtendedBits x);
 
 }  // namespace torvanix::soft

@@ -57,20 +57,92 @@ Approximation ApproximateTangent(const FiniteOperand& t);
 // The angle of (x, y) for finite x and y, not both zero and y not zero.
 Approximation ApproximateArctangent(const FiniteOperand& y, const FiniteOperand& x);
 
-// Returns sum of coefficients[k] (+-v)^k for k below count (the signs alternating when
-// alternate is set) by Horner's rule, coefficients in 1.127 and v in 0.128. Each step
-// truncates by under one unit of 2^-127, and v < 1 shrinks the earlier steps' errors, so the
-// sum is at most count units below the exact polynomial of the stored coefficients. An
-// alternating sum needs each coefficient above v times the rest, which every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, bool alternate) {
-  assert(count >= 1);
-  UInt128 sum = coefficients[count - 1];
-  for (int k = count - 2; k >= 0; --k) {
-    const UInt128 product = MultiplyHigh(sum, v);
-    assert(!alternate || product <= coefficients[k]);
-    sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+// Returns the top 128 bits of the 192-bit product of a and v, that is a x v / 2^64, truncated
+// by less than one unit: two word products where a 128-bit factor takes four.
+inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
+  return UInt128::MultiplyFull(a.High(), v) + UInt128(UInt128::MultiplyFull(a.Low(), v).High());
+}
+
+// Returns sum of coefficients[k] (+-z)^k for k below count, coefficients in 1.127, for
+// z = v x 2^-(128 + shift) with a 128-bit v (a square) and shift from 14 up. The series splits
+// at m = fullSteps (from 1 to count - 1) into A(z), the terms below m, and B(z), those from m
+// on over z^m, which run by Horner's rule side by side while z^m forms beside them; the sum is
+// A + z^m B. A's steps multiply by all of v, each forming floor(sum z) with one truncation by
+// under one unit of 2^-127, so that A is within 1 / (1 - 2^-shift) units of its stored
+// coefficients' polynomial; B's steps multiply by v's top word alone, which leaves step k
+// short by under sum x 2^-(64 + shift) besides, an error that z^k shrinks (each caller bounds
+// it). z^m shrinks B's truncations and its own to nothing and z^m B truncates once more, so
+// the whole is within 2.01 units of the exact polynomial of the stored coefficients, less
+// those shortfalls. An alternating sum needs each coefficient above z times the rest, which
+// every series here has.
+inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, int shift,
+                              int fullSteps, bool alternate) {
+  assert(shift >= 14 && fullSteps >= 1 && fullSteps < count);
+  const auto horner = [&](int first, int last, bool full) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      UInt128 product;
+      if (shift < 128) {
+        product = full ? MultiplyHigh(sum, v) >> shift : MultiplyByWord(sum, v.High()) >> shift;
+      }
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    }
+    return sum;
+  };
+  const int m = fullSteps;
+  const UInt128 low = horner(0, m - 1, true), high = horner(m, count - 1, false);
+  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x
+  // 2^-(128 + m shift).
+  UInt128 power = v;
+  for (int k = 1; k < m; ++k) power = MultiplyHigh(power, v);
+  const int powerShift = m * shift;
+  const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
+  // (-z)^m is negative for an odd m.
+  if (alternate && m % 2 == 1) {
+    assert(highTerm <= low);
+    return low - highTerm;
   }
-  return sum;
+  return low + highTerm;
+}
+
+// Returns sum of coefficients[k] (+-z)^k for k below count (at least 2), coefficients in 1.127,
+// for z = v x 2^-(64 + shift) with shift from 8 up: an argument whose significant bits fit one
+// word v, its scale apart, so that each step multiplies by a word. The series splits at
+// m = count / 2 into A(z), the terms below m, and B(z), those from m on over z^m; both run by
+// Horner's rule side by side, each half as long a chain of steps as the whole would be, while
+// z^m forms beside them, and the sum is A + z^m B. A step forms floor(sum z) as
+// floor(floor(sum v / 2^64) / 2^shift), one truncation by under one unit of 2^-127, and
+// z < 2^-shift shrinks the earlier steps' errors, so A is within 1 / (1 - 2^-shift) < 1.004
+// units of its stored coefficients' polynomial; z^m (below 2^-8m) shrinks B's error and its
+// own to nothing, and z^m B truncates once more, so the whole is within 2.01 units of the
+// exact polynomial of the stored coefficients. An alternating sum needs each coefficient
+// above z times the rest, which every series here has.
+inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, std::uint64_t v, int shift,
+                              bool alternate) {
+  assert(count >= 2 && shift >= 8);
+  const auto horner = [&](int first, int last) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    }
+    return sum;
+  };
+  const int m = count / 2;
+  const UInt128 low = horner(0, m - 1), high = horner(m, count - 1);
+  // (v / 2^64)^m x 2^128, each step truncating by under one unit; z^m = that x 2^-(128 + m shift).
+  UInt128 power = UInt128(v, 0);
+  for (int k = 1; k < m; ++k) power = MultiplyByWord(power, v);
+  const int powerShift = m * shift;
+  const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
+  // (-z)^m is negative for an odd m.
+  if (alternate && m % 2 == 1) {
+    assert(highTerm <= low);
+    return low - highTerm;
+  }
+  return low + highTerm;
 }
 
 // Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of
@@ -78,11 +150,17 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
 inline UInt128 Reciprocal(UInt128 b) {
   assert(b.High() >> 63 == 1);
   // Step 1: a 64-bit seed r0 < 1/b from the top word, off by a relative 1.5 x 2^-63 at most
-  // (1/2 itself when the top word is all ones).
+  // (1/2 itself when the top word is all ones): floor((2^128 - 1) / d) for d = top + 1, a
+  // quotient from 2^64 to 2^65, formed as 2^64 + floor((2^128 - 1 - 2^64 d) / d), whose
+  // dividend 2^64 ~top - 1 has a high word below d, so that one word division gives it.
   std::uint64_t remainder = 0;
-  const UInt128 seed = b.High() == ~std::uint64_t{0}
-                           ? UInt128(1) << 126
-                           : DivideWithRemainder(~UInt128(), b.High() + 1, remainder) << 62;
+  const std::uint64_t top = b.High();
+  const UInt128 seed =
+      top == ~std::uint64_t{0}
+          ? UInt128(1) << 126
+          : (UInt128(1, 0) +
+             DivideWithRemainder(UInt128(~top - 1, ~std::uint64_t{0}), top + 1, remainder))
+                << 62;
   // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b <= 4.5 units
   // below; truncating b r0 can make e up to 2^-126 too large (up to 2 units above), the last
   // product one unit below.

@@ -10,18 +10,43 @@ namespace {
 // exponents of finite values span less than 2^15), so larger ones are held at it.
 constexpr int kScaleLimit = 0x10000;
 
-// Returns a finite value rounded to an integer, ties to even; zero keeps its sign.
-ExtendedBits RoundFiniteToInteger(const Unpacked& value) {
+// Returns a finite value rounded to an integer in the direction (ties to even to nearest);
+// zero keeps its sign. Raises PE when inexact and C1 when the magnitude was rounded up.
+ExtendedBits RoundFiniteToInteger(const Unpacked& value, Environment& env) {
   if (value.significand.IsZero() || value.exponent >= 63) return RoundToExtended(value);
   const std::uint64_t significand = value.significand.High();
-  // The integer is significand / 2^(63 - exponent); below 1/2 it is 0, from 1/2 to 1 it
-  // is 1 only above the tie.
+  // Step 1: the integer part and how the fraction stands against one half.
   std::uint64_t integer = 0;
+  bool above = false, tie = false;
   if (value.exponent >= 0) {
-    integer = ShiftRightRoundingToEven(significand, 63 - value.exponent);
-  } else if (value.exponent == -1) {
-    integer = significand > ExtendedFormat::kIntegerBit ? 1 : 0;
+    const int shift = 63 - value.exponent;
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const std::uint64_t fraction = significand & ((half << 1) - 1);
+    integer = significand >> shift;
+    if (fraction == 0) return RoundToExtended(value);
+    above = fraction > half;
+    tie = fraction == half;
+  } else {
+    above = value.exponent == -1 && significand > ExtendedFormat::kIntegerBit;
+    tie = value.exponent == -1 && significand == ExtendedFormat::kIntegerBit;
   }
+  // Step 2: the direction decides the rest, which is not zero.
+  bool away = false;
+  switch (env.RoundingMode()) {
+    case Rounding::Nearest:
+      away = above || (tie && (integer & 1) != 0);
+      break;
+    case Rounding::Down:
+      away = value.negative;
+      break;
+    case Rounding::Up:
+      away = !value.negative;
+      break;
+    case Rounding::TowardZero:
+      break;
+  }
+  env.Raise(StatusWord::kPrecision | (away ? StatusWord::kCondition1 : 0));
+  integer += away ? 1 : 0;
   if (integer == 0) return Zero(value.negative);
   return RoundToExtended({value.negative, kLeadingBit, UInt128(integer), false});
 }
@@ -48,31 +73,48 @@ ExtendedBits ScaleByInfinity(ExtendedBits x, const Operand& operand, bool downwa
 
 }  // namespace
 
-ExtendedBits RoundToInteger(ExtendedBits x) {
+ExtendedBits RoundToInteger(ExtendedBits x, Environment& env) {
   // Step 1: unpack; step 2: the classes without a finite value; steps 3 and 4: the integer.
   const Operand operand = Unpack(x);
-  if (IsNaNOrUnsupported(operand.kind)) return NaNResult(x, operand.kind);
+  if (IsNaNOrUnsupported(operand.kind)) {
+    RaiseForNaN(x, operand.kind, env);
+    return NaNResult(x, operand.kind);
+  }
   if (operand.kind == ExtendedClass::Infinity) return x;
-  return RoundFiniteToInteger(operand.value);
+  if (IsDenormalClass(operand.kind)) env.Raise(StatusWord::kDenormal);
+  return RoundFiniteToInteger(operand.value, env);
+}
+
+ExtendedBits RoundToInteger(ExtendedBits x) {
+  Environment reset;
+  return RoundToInteger(x, reset);
+}
+
+ExtendedBits Scale(ExtendedBits x, ExtendedBits n, Environment& env) {
+  // Step 1: unpack.
+  const UnpackedPair pair = UnpackPair(x, n);
+  const Operand& operand = pair.left;
+  const Operand& scale = pair.right;
+  // Step 2: NaNs, invalid encodings and infinities.
+  if (pair.HasNaN()) return NaNResult(x, n, pair, env);
+  if (scale.kind == ExtendedClass::Infinity) {
+    const ExtendedBits scaled = ScaleByInfinity(x, operand, scale.value.negative);
+    if (Classify(scaled) == ExtendedClass::NaN) return Invalid(env);
+    RaiseForDenormals(pair, env);
+    return scaled;
+  }
+  RaiseForDenormals(pair, env);
+  if (operand.kind == ExtendedClass::Infinity || operand.kind == ExtendedClass::Zero) return x;
+  // Step 3: the exponent moves by trunc(n); step 4: the one rounding, at 64 bits whatever
+  // the precision control, where the result leaves the range or falls into the denormals.
+  Unpacked scaled = operand.value;
+  scaled.exponent += TruncatedScale(scale);
+  return RoundUnderControl(scaled, 64, env);
 }
 
 ExtendedBits Scale(ExtendedBits x, ExtendedBits n) {
-  // Step 1: unpack.
-  const Operand operand = Unpack(x);
-  const Operand scale = Unpack(n);
-  // Step 2: NaNs, invalid encodings and infinities.
-  if (IsNaNOrUnsupported(operand.kind) || IsNaNOrUnsupported(scale.kind)) {
-    return NaNResult(x, operand.kind, n, scale.kind);
-  }
-  if (scale.kind == ExtendedClass::Infinity) {
-    return ScaleByInfinity(x, operand, scale.value.negative);
-  }
-  if (operand.kind == ExtendedClass::Infinity || operand.kind == ExtendedClass::Zero) return x;
-  // Step 3: the exponent moves by trunc(n); step 4: the one rounding, where the result
-  // leaves the range or falls into the denormals.
-  Unpacked scaled = operand.value;
-  scaled.exponent += TruncatedScale(scale);
-  return RoundToExtended(scaled);
+  Environment reset;
+  return Scale(x, n, reset);
 }
 
 }  // namespace torvanix::soft

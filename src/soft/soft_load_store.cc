@@ -106,7 +106,58 @@ inline typename Format::Bits Round(ExtendedBits x) {
   return sign | Narrow<Format>(exponent, x.significand);
 }
 
+// Returns x rounded to a binary format under env's rounding control, raising what FSTP m32
+// or m64 raises: IE for a signalling NaN or an unsupported encoding, PE, C1, OE and UE as
+// RoundMagnitude does. A denormal operand raises nothing of its own here.
+template <typename Format>
+typename Format::Bits Round(ExtendedBits x, Environment& env) {
+  using Bits = typename Format::Bits;
+  constexpr int kFractionShift = 63 - Format::kFractionBits;
+  const Operand operand = Unpack(x);
+  const Bits sign = operand.value.negative ? Format::kSignBit : 0;
+  if (operand.kind == ExtendedClass::NaN || operand.kind == ExtendedClass::Unsupported) {
+    RaiseForNaN(x, operand.kind, env);
+    return RoundSpecial<Format>(x);
+  }
+  if (operand.kind == ExtendedClass::Infinity) return sign | Format::kPositiveInfinity;
+  const RoundingLimits limits{Format::kFractionBits + 1, 1 - Format::kBias, Format::kBias};
+  const RoundedMagnitude rounded = RoundMagnitude(operand.value, limits, env);
+  if (rounded.infinite) return sign | Format::kPositiveInfinity;
+  // A normal result's biased exponent goes above its fraction; a denormal's field, bit 63
+  // clear, is its fraction already; one that carried into bit 63 is the least normal.
+  const Bits fraction =
+      static_cast<Bits>((rounded.field >> kFractionShift) & Format::kFractionMask);
+  if ((rounded.field & ExtendedFormat::kIntegerBit) == 0) return sign | fraction;
+  const Bits biased = static_cast<Bits>(rounded.exponent + Format::kBias);
+  return sign | biased << Format::kFractionBits | fraction;
+}
+
+// Returns the widened pattern as FLD m32 or m64 loads it, raising IE for a signalling NaN and
+// DE for a subnormal.
+template <typename Format>
+ExtendedBits Widen(typename Format::Bits bits, Environment& env) {
+  const bool nan = (bits & ~Format::kSignBit) > Format::kPositiveInfinity;
+  if (nan && (bits & Format::kQuietBit) == 0) env.Raise(StatusWord::kInvalid);
+  const bool subnormal =
+      (bits & Format::kExponentField) == 0 && (bits & Format::kFractionMask) != 0;
+  if (subnormal) env.Raise(StatusWord::kDenormal);
+  return Widen<Format>(bits);
+}
+
 }  // namespace
+
+ExtendedBits LoadSingle(std::uint32_t bits, Environment& env) {
+  return Widen<SingleFormat>(bits, env);
+}
+ExtendedBits LoadDouble(std::uint64_t bits, Environment& env) {
+  return Widen<DoubleFormat>(bits, env);
+}
+std::uint32_t StoreSingle(ExtendedBits x, Environment& env) {
+  return Round<SingleFormat>(x, env);
+}
+std::uint64_t StoreDouble(ExtendedBits x, Environment& env) {
+  return Round<DoubleFormat>(x, env);
+}
 
 ExtendedBits LoadSingle(std::uint32_t bits) {
   return Widen<SingleFormat>(bits);

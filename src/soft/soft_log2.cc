@@ -16,50 +16,56 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr int kSeriesTerms = 16;  // the remainder b_16 u^16 < 2^-127 for |u| below 2^-7.9
+// The remainder b_14 u^14 of the series: below 2^-129 for the |u| < 2^-9 of an x near 1;
+// elsewhere |u| < 0.75 x 2^-8 leaves it below 2^-121, and u times it below 2^-129.
+constexpr int kSeriesTerms = 14;
 
 // log2 x = exponent + offset + (negative ? -1 : 1) fraction, with offset and fraction in 1.127.
 struct LogParts {
   int exponent = 0;
-  UInt128 offset;         // log2 of the table's inverse; zero at m = 1 and m = 2
-  bool negative = false;  // the sign of log2(1 + u)
-  UInt128 uMagnitude;     // |u| x 2^80, exact
-  UInt128 series;         // log2(1 + u) / u in 1.127, within 18 units
+  UInt128 offset;                // log2 of the table's inverse; zero at m = 1 and m = 2
+  bool negative = false;         // the sign of log2(1 + u)
+  std::uint64_t uMagnitude = 0;  // |u| x 2^72, exact
+  UInt128 series;                // log2(1 + u) / u in 1.127, within 2.6 units and the remainder
 };
 
 // Step 1 of every logarithm: x = 2^exponent m with m in [1, 2) split as m = (1 + u) / inverse
-// for the table's inverse of round(128 m) / 128, which leaves |u| below 2^-7.9.
+// for the table's inverse of round(256 m) / 256, which leaves |u| below 2^-8: m inverse has
+// 63 + 9 fraction bits, so |u| x 2^72 is a whole word. The series in |u| = that x 2^-(64 + 8)
+// is within 2.01 units of its stored coefficients' polynomial, which their rounding moves by
+// 0.51 units, so within 2.6 units of the series to its last term.
 LogParts SplitLogarithm(const FiniteOperand& x) {
-  const int i = static_cast<int>((x.significand >> 56) + ((x.significand >> 55) & 1));
-  const UInt128 scaled = UInt128::MultiplyFull(x.significand, kLogInverses[i - 128]);
-  const UInt128 one = UInt128(1) << 80;
+  const int i = static_cast<int>((x.significand >> 55) + ((x.significand >> 54) & 1));
+  const UInt128 scaled = UInt128::MultiplyFull(x.significand, kLogInverses[i - 256]);
+  const UInt128 one = UInt128(1) << 72;
   LogParts parts;
-  parts.exponent = x.exponent + (i == 256 ? 1 : 0);  // the inverse 1/2 contributes exactly 1
-  parts.offset = i == 256 ? UInt128() : kLogOffsets[i - 128];
+  parts.exponent = x.exponent + (i == 512 ? 1 : 0);  // the inverse 1/2 contributes exactly 1
+  parts.offset = i == 512 ? UInt128() : kLogOffsets[i - 256];
   parts.negative = scaled < one;
-  parts.uMagnitude = parts.negative ? one - scaled : scaled - one;
-  parts.series = EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude << 48, !parts.negative);
+  parts.uMagnitude = (parts.negative ? one - scaled : scaled - one).Low();
+  parts.series = EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, !parts.negative);
   return parts;
 }
 
 // log2 x for x near 1 (no exponent and no offset): u times the series, to a relative 2^-125.
-// Here |u| is below 2^-8, and the series far closer than its general bound: each step's
-// truncation, and the error it inherits shrunk by |u|, leave it within 1 / (1 - |u|) < 1.01
-// units of the stored coefficients' polynomial; those coefficients, each rounded, add 0.51
-// units and the remainder 0.05, so the series is within 1.6 units and the product within 2.6.
+// The series is within 2.6 units and its remainder 0.2, so the product, one more truncation,
+// is within 3.8.
 Approximation LogNearOne(const LogParts& parts) {
-  const int shift = parts.uMagnitude.CountLeadingZeros();
-  const UInt128 product = MultiplyHigh(parts.uMagnitude << shift, parts.series);
-  // (|u| 2^(80 + shift)) (series 2^127) / 2^128 = |log2(1 + u)| x 2^(79 + shift).
-  return ApproximationFromFixed(parts.negative, product, 79 + shift, 3);
+  const int shift = std::countl_zero(parts.uMagnitude);
+  const UInt128 product = MultiplyByWord(parts.series, parts.uMagnitude << shift);
+  // (|u| 2^(72 + shift)) (series 2^127) / 2^64 = |log2(1 + u)| x 2^(135 + shift).
+  return ApproximationFromFixed(parts.negative, product, 135 + shift, 4);
 }
 
-// log2 x elsewhere, at least 2^-8.47 from zero (the nearest x to 1 that is not near-one here
-// is 0.994); in signed fixed point with 126 fraction bits for |log2 x| below 2 and 112 above.
+// log2 x elsewhere, at least 2^-9.47 from zero (the nearest x to 1 that is not near-one here
+// is 1 - 2^-10); in signed fixed point with 126 fraction bits for |log2 x| below 2 and 112
+// above. The fraction is within 1.3 units (its truncation, the series' error and remainder
+// shrunk by |u|) and the offset within 1.5 (rounded, then truncated).
 Approximation LogAwayFromOne(const LogParts& parts) {
   const int fractionBits = parts.exponent >= -1 && parts.exponent <= 1 ? 126 : 112;
   const int drop = 127 - fractionBits;
-  const UInt128 fraction = MultiplyHigh(parts.uMagnitude << 48, parts.series) >> drop;
+  // series x |u| 2^72 / 2^64 is |log2(1 + u)| x 2^(127 + 8).
+  const UInt128 fraction = MultiplyByWord(parts.series, parts.uMagnitude) >> (8 + drop);
   const std::uint64_t exponentWord =
       static_cast<std::uint64_t>(static_cast<std::int64_t>(parts.exponent));
   UInt128 total =
@@ -86,7 +92,7 @@ Approximation ApproximateYLog2X(const FiniteOperand& y, const FiniteOperand& x) 
   const bool nearOne = parts.exponent == 0 && parts.offset.IsZero();
   const Approximation log = nearOne ? LogNearOne(parts) : LogAwayFromOne(parts);
   // y significand x log significand / 2^64, within log's error and one truncation.
-  const UInt128 product = MultiplyHigh(UInt128(y.significand) << 64, log.significand);
+  const UInt128 product = MultiplyByWord(log.significand, y.significand);
   return ApproximationFromFixed(y.negative != log.negative, product,
                                 126 - y.exponent - log.exponent, log.error + 1);
 }

@@ -5,8 +5,8 @@
 namespace torvanix::soft {
 namespace {
 
-// Returns the product of two finite non-zero values.
-inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
+// Returns the exact product of two finite non-zero values, for the one rounding.
+inline Unpacked ProductFinite(const Unpacked& a, const Unpacked& b) {
   // (sa / 2^63) x (sb / 2^63) = P / 2^126, and the working form reads P / 2^127: hence + 1.
   // The product of two normalized significands has its leading 1 at bit 127 or 126.
   UInt128 product = UInt128::MultiplyFull(a.significand.High(), b.significand.High());
@@ -15,20 +15,21 @@ inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
     product <<= 1;
     --exponent;
   }
-  return RoundToExtended({a.negative != b.negative, exponent, product, false});
+  return {a.negative != b.negative, exponent, product, false};
 }
 
 // Returns a x b for operands of which at least one is not a normal value.
-[[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, ExtendedBits b) {
+[[gnu::noinline]] ExtendedBits MultiplySpecial(ExtendedBits a, ExtendedBits b, Environment& env) {
   const UnpackedPair pair = UnpackPair(a, b);
-  if (pair.HasNaN()) return NaNResult(a, b, pair);
+  if (pair.HasNaN()) return NaNResult(a, b, pair, env);
   // inf x 0 is invalid; any other infinite factor gives an infinity, a zero factor a zero.
   if ((pair.leftInfinite && pair.rightZero) || (pair.leftZero && pair.rightInfinite)) {
-    return DefaultNaN();
+    return Invalid(env);
   }
+  RaiseForDenormals(pair, env);
   if (pair.leftInfinite || pair.rightInfinite) return Infinity(pair.SignsDiffer());
   if (pair.leftZero || pair.rightZero) return Zero(pair.SignsDiffer());
-  return MultiplyFinite(pair.left.value, pair.right.value);
+  return RoundUnderControl(ProductFinite(pair.left.value, pair.right.value), env);
 }
 
 }  // namespace
@@ -36,10 +37,16 @@ inline ExtendedBits MultiplyFinite(const Unpacked& a, const Unpacked& b) {
 ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
   // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
   if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
-    return MultiplySpecial(a, b);
+    Environment reset;
+    return MultiplySpecial(a, b, reset);
   }
   // Steps 3 and 4: the product and its rounding.
-  return MultiplyFinite(UnpackNormal(a), UnpackNormal(b));
+  return RoundToExtended(ProductFinite(UnpackNormal(a), UnpackNormal(b)));
+}
+
+ExtendedBits Multiply(ExtendedBits a, ExtendedBits b, Environment& env) {
+  if (!IsNormal(a) || !IsNormal(b)) return MultiplySpecial(a, b, env);
+  return RoundUnderControl(ProductFinite(UnpackNormal(a), UnpackNormal(b)), env);
 }
 
 }  // namespace torvanix::soft

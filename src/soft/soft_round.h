@@ -22,6 +22,7 @@
 
 #include "base/ieee.h"
 #include "base/wide_integer.h"
+#include "soft/soft_environment.h"
 
 namespace torvanix::soft {
 
@@ -158,6 +159,22 @@ inline ExtendedBits NaNResult(ExtendedBits x, ExtendedClass kind) {
   return kind == ExtendedClass::Unsupported ? DefaultNaN() : QuietNaN(x);
 }
 
+// True for the classes that raise DE as an operand: denormals of both kinds.
+constexpr bool IsDenormalClass(ExtendedClass kind) {
+  return kind == ExtendedClass::Denormal || kind == ExtendedClass::PseudoDenormal;
+}
+
+// True for a NaN whose quiet bit is clear.
+constexpr bool IsSignalling(ExtendedBits x, ExtendedClass kind) {
+  return kind == ExtendedClass::NaN && (x.significand & ExtendedFormat::kQuietBit) == 0;
+}
+
+// Raises what an operand of one of these classes raises before any arithmetic: IE for a
+// signalling NaN or an unsupported encoding, nothing for a quiet NaN.
+constexpr void RaiseForNaN(ExtendedBits x, ExtendedClass kind, Environment& env) {
+  if (kind == ExtendedClass::Unsupported || IsSignalling(x, kind)) env.Raise(StatusWord::kInvalid);
+}
+
 // Two operands unpacked for the special cases of an operation, with which of them is
 // infinite and which is zero; those four tell nothing once either is a NaN or unsupported.
 struct UnpackedPair {
@@ -190,6 +207,25 @@ inline UnpackedPair UnpackPair(ExtendedBits a, ExtendedBits b) {
 inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b, const UnpackedPair& pair) {
   return NaNResult(a, pair.left.kind, b, pair.right.kind);
 }
+// The same, raising IE for a signalling NaN or an unsupported encoding.
+inline ExtendedBits NaNResult(ExtendedBits a, ExtendedBits b, const UnpackedPair& pair,
+                              Environment& env) {
+  RaiseForNaN(a, pair.left.kind, env);
+  RaiseForNaN(b, pair.right.kind, env);
+  return NaNResult(a, pair.left.kind, b, pair.right.kind);
+}
+// Raises DE when either of the pair is a denormal: after the NaN and invalid cases, which
+// leave DE unraised.
+inline void RaiseForDenormals(const UnpackedPair& pair, Environment& env) {
+  if (IsDenormalClass(pair.left.kind) || IsDenormalClass(pair.right.kind)) {
+    env.Raise(StatusWord::kDenormal);
+  }
+}
+// Returns the default NaN of an invalid operation, raising IE.
+inline ExtendedBits Invalid(Environment& env) {
+  env.Raise(StatusWord::kInvalid);
+  return DefaultNaN();
+}
 
 // The out-of-line part of RoundToExtended: significands not normalized, and results
 // beyond or below the normal range.
@@ -221,5 +257,40 @@ inline ExtendedBits RoundToExtended(const Unpacked& value) {
   return {kept, static_cast<std::uint16_t>((value.negative ? ExtendedFormat::kSignBit : 0) |
                                            (exponent + ExtendedFormat::kBias))};
 }
+
+// The limits of a rounding: the significand bits kept and the exponents of the least and
+// the largest normal value of the format rounded to.
+struct RoundingLimits {
+  int bits;
+  int minExponent;
+  int maxExponent;
+};
+// A magnitude rounded within such limits: field holds the kept bits from bit 63 down (bit 63
+// set for a normal value); a denormal has exponent minExponent and bit 63 clear, a zero a
+// zero field. Beyond the range: overflow, and an infinity or the largest value.
+struct RoundedMagnitude {
+  bool negative = false;
+  int exponent = 0;
+  std::uint64_t field = 0;
+  bool overflow = false;
+  bool infinite = false;
+};
+// Returns value rounded within limits in env's rounding direction, raising PE when inexact,
+// C1 when the magnitude was rounded up, OE and UE as the masked x87 does (UE for a result
+// tiny after rounding, and inexact). Below the normal range the result keeps the bit places
+// a normal value of that precision keeps, as the x87 rounds a denormal under precision
+// control. The significand need not be normalized; sticky as for RoundToExtended.
+RoundedMagnitude RoundMagnitude(const Unpacked& value, const RoundingLimits& limits,
+                                Environment& env);
+
+// Returns value rounded as the x87 rounds under env's control word: to bits significand bits
+// (24, 53 or 64) in env's rounding direction, beyond the range an infinity or the largest
+// value of that precision, below it a denormal that keeps the same bit places. Raises PE when
+// inexact, C1 when the magnitude was rounded up, OE and UE as the masked x87 does (UE for a
+// result tiny after rounding, and inexact). The significand need not be normalized; sticky
+// as for RoundToExtended.
+ExtendedBits RoundUnderControl(const Unpacked& value, int bits, Environment& env);
+// The same at env's precision control.
+ExtendedBits RoundUnderControl(const Unpacked& value, Environment& env);
 
 }  // namespace torvanix::soft

@@ -111,14 +111,31 @@ inline ExtendedBits SquareRootPositive(const Unpacked& x) {
   return {rounded, static_cast<std::uint16_t>(exponent + ExtendedFormat::kBias)};
 }
 
+// Returns the root of a finite positive value under env's control word: the root's 64 bits
+// and a guard word that says whether the rest lies above or below half (never at it).
+ExtendedBits SquareRootPositive(const Unpacked& x, Environment& env) {
+  const std::uint64_t significand = x.significand.High();
+  const bool odd = (x.exponent & 1) != 0;
+  const UInt128 scaled = odd ? UInt128(significand, 0) : UInt128(significand) << 63;
+  UInt128 remainder;
+  const std::uint64_t root = SquareRootWithRemainder(scaled, remainder);
+  std::uint64_t guard = 0;
+  if (!remainder.IsZero()) guard = remainder > UInt128(root) ? kGuardHalf | 1 : 1;
+  return RoundUnderControl({false, x.exponent >> 1, UInt128(root, guard), false}, env);
+}
+
 // Returns the root for an operand that is not a positive normal value.
-[[gnu::noinline]] ExtendedBits SquareRootSpecial(ExtendedBits x) {
+[[gnu::noinline]] ExtendedBits SquareRootSpecial(ExtendedBits x, Environment& env) {
   const Operand operand = Unpack(x);
-  if (IsNaNOrUnsupported(operand.kind)) return NaNResult(x, operand.kind);
+  if (IsNaNOrUnsupported(operand.kind)) {
+    RaiseForNaN(x, operand.kind, env);
+    return NaNResult(x, operand.kind);
+  }
   if (operand.kind == ExtendedClass::Zero) return x;  // -0 stays -0
-  if (operand.value.negative) return DefaultNaN();
+  if (operand.value.negative) return Invalid(env);
   if (operand.kind == ExtendedClass::Infinity) return x;
-  return SquareRootPositive(operand.value);
+  if (IsDenormalClass(operand.kind)) env.Raise(StatusWord::kDenormal);
+  return SquareRootPositive(operand.value, env);
 }
 
 }  // namespace
@@ -126,9 +143,17 @@ inline ExtendedBits SquareRootPositive(const Unpacked& x) {
 ExtendedBits SquareRoot(ExtendedBits x) {
   // Steps 1 and 2: all but positive normals out of line; steps 3 and 4: the root.
   if (!IsNormal(x) || (x.signExponent & ExtendedFormat::kSignBit) != 0) [[unlikely]] {
-    return SquareRootSpecial(x);
+    Environment reset;
+    return SquareRootSpecial(x, reset);
   }
   return SquareRootPositive(UnpackNormal(x));
+}
+
+ExtendedBits SquareRoot(ExtendedBits x, Environment& env) {
+  if (!IsNormal(x) || (x.signExponent & ExtendedFormat::kSignBit) != 0) {
+    return SquareRootSpecial(x, env);
+  }
+  return SquareRootPositive(UnpackNormal(x), env);
 }
 
 }  // namespace torvanix::soft

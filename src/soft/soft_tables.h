@@ -12,18 +12,19 @@
 
 namespace torvanix::soft {
 
-// 2 to the x: 2^(j/16) and 2^(j/256) for j = 0..15 times 2^127, and the Taylor coefficients
+// 2 to the x: 2^(j/64) and 2^(j/4096) for j = 0..63 times 2^127, and the Taylor coefficients
 // of (2^r - 1) / r, (ln 2)^(k+1) / (k+1)! times 2^127.
-extern const UInt128 kTwoToSixteenths[16];
-extern const UInt128 kTwoToTwoFiftySixths[16];
+extern const UInt128 kTwoToSixtyFourths[64];
+extern const UInt128 kTwoToFourThousandNinetySixths[64];
 extern const UInt128 kTwoToXSeries[12];
 
-// log2: for i = round(128 m) with m in [1, 2), kLogInverses[i - 128] = round(2^24 / i) is
-// 2^17 times an inverse of m to 17 bits and kLogOffsets[i - 128] = log2(2^17 / that) times
-// 2^127; the series of log2(1 + u) / u has coefficients 1 / ((k+1) ln 2) times 2^127.
-extern const std::uint32_t kLogInverses[129];
-extern const UInt128 kLogOffsets[129];
-extern const UInt128 kLog2Series[16];
+// log2: for i = round(256 m) with m in [1, 2), kLogInverses[i - 256] = round(2^17 / i) is
+// 2^9 times an inverse of m to 9 bits, which leaves |m c - 1| below 2^-8 (the generator checks
+// it), and kLogOffsets[i - 256] = log2(2^9 / that) times 2^127; the series of
+// log2(1 + u) / u has coefficients 1 / ((k+1) ln 2) times 2^127.
+extern const std::uint16_t kLogInverses[257];
+extern const UInt128 kLogOffsets[257];
+extern const UInt128 kLog2Series[14];
 
 // atan: atan(j/128) for j = 0..128 times 2^128; the series of atan(d) / d in -d^2 has the
 // coefficients 1 / (2k+1) times 2^127; pi/4, pi/2, 3pi/4 and pi times 2^126.

@@ -24,14 +24,26 @@ UInt128 MagnitudeFixed(const FiniteOperand& t) {
   return shift <= -128 ? UInt128() : UInt128(t.significand) >> -shift;
 }
 
-// tan t = t H(t^2) for |t| below 2^-7: within 11 units of 2^-127 for H, 12 for the product.
+// The series' terms below the fourth multiply by all of d^2; the rest by its top word, which
+// is below d^2 by under 2^-78 and leaves step k short by under 2^-78 h_(k+1) (d^2)^k < 2^-140
+// for k from 4 up.
+constexpr int kFullSteps = 4;
+
+// H(d^2) = tan(d) / d for d^2 = square x 2^-(128 + shift) below 2^-14, within 2.6 units of
+// 2^-127: 2.01 for the steps' truncations, 0.51 for the coefficients' rounding, and under
+// 0.01 for the word steps and the remainder.
+UInt128 TangentSeries(UInt128 square, int shift) {
+  return EvaluateSeries(kTangentSeries, kSeriesTerms, square, shift, kFullSteps, false);
+}
+
+// tan t = t H(t^2) for |t| below 2^-7, t^2 = significand^2 x 2^-(128 + shift) exactly: H
+// within 2.6 units of 2^-127 and the product, one more truncation, within 3.6.
 Approximation SmallTangent(const FiniteOperand& t) {
-  const UInt128 magnitude = MagnitudeFixed(t);
   const UInt128 series =
-      EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(magnitude, magnitude), false);
+      TangentSeries(UInt128::MultiplyFull(t.significand, t.significand), -2 - 2 * t.exponent);
   // significand x H x 2^63 = tan |t| x 2^(126 - exponent).
-  const UInt128 product = MultiplyHigh(UInt128(t.significand) << 64, series);
-  return ApproximationFromFixed(t.negative, product, 126 - t.exponent, 16);
+  const UInt128 product = MultiplyByWord(series, t.significand);
+  return ApproximationFromFixed(t.negative, product, 126 - t.exponent, 4);
 }
 
 }  // namespace
@@ -39,13 +51,16 @@ Approximation SmallTangent(const FiniteOperand& t) {
 Approximation ApproximateTangent(const FiniteOperand& t) {
   assert(t.exponent <= -1);
   if (t.exponent < -7) return SmallTangent(t);
-  // Step 1: |t| = j / 128 + d with d below 2^-7, exact in 0.128.
+  // Step 1: |t| = j / 128 + d with d below 2^-7; |t| has no bits below 2^-70, so d x 2^71
+  // fits one word, and its square two.
   const UInt128 magnitude = MagnitudeFixed(t);
   const int j = static_cast<int>(magnitude.High() >> 57);
-  const UInt128 d = magnitude & ((UInt128(1) << 121) - UInt128(1));
-  // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units.
-  const UInt128 tau =
-      MultiplyHigh(d, EvaluateSeries(kTangentSeries, kSeriesTerms, MultiplyHigh(d, d), false));
+  const UInt128 scaledD = (magnitude & ((UInt128(1) << 121) - UInt128(1))) << 7;
+  assert(scaledD.Low() == 0);
+  const std::uint64_t d = scaledD.High();  // d = this x 2^-71
+  // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units (H within 2.6, shrunk by d, and
+  // the product's one truncation).
+  const UInt128 tau = MultiplyByWord(TangentSeries(UInt128::MultiplyFull(d, d), 14), d) >> 7;
   // Step 3: tan |t| = (T + tau) / (1 - T tau) for T = tan(j/128); the numerator in 1.127
   // within 2.4 units, the denominator within 2.2, from 0.99 to 1.
   const UInt128 numerator = (kTangents[j] >> 1) + tau;

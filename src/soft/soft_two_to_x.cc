@@ -1,7 +1,7 @@
 // F2XM1: 2 to the x, minus 1, correctly rounded for |x| <= 1, the range the manuals define;
 // beyond it the operand comes back unchanged. The fast path approximates the result to 128
-// bits, below 2^-8 by the series of (2^x - 1) / x alone, above it as 2^(j/256) from two table
-// factors times 2^r by the same series; the careful path, for the rare result too close to a
+// bits, below 2^-8 by the series of (2^x - 1) / x alone, above it as 2^(j/4096) from two
+// table factors times 2^r by the same series; the careful path, for the rare result too close to a
 // midpoint to call, sums that series in z = x ln 2 at the full width of BigFixed.
 //
 // The only exact results on |x| <= 1 are those at x = 0, 1 and -1: 2^x is rational only for
@@ -19,7 +19,8 @@
 namespace torvanix::soft {
 namespace {
 
-constexpr int kSeriesTerms = 12;  // the remainder a_12 r^12 < 2^-135 for r below 2^-8
+constexpr int kSmallTerms = 12;  // the remainder a_12 x^12 < 2^-135 for |x| below 2^-8
+constexpr int kTableTerms = 8;   // the remainder a_8 r^8 < 2^-118 for r below 2^-12
 constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};   // -1 x 2^0
 constexpr ExtendedBits kMinusHalf = {ExtendedFormat::kIntegerBit, 0xBFFE};  // -1 x 2^-1
 
@@ -31,15 +32,15 @@ UInt128 MagnitudeFixed(const FiniteOperand& x) {
 }
 
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
-// negative x). Each step's truncation, and the error it inherits shrunk by v = |x| < 2^-8,
-// leave the sum within 1 / (1 - v) < 1.01 units of 2^-127 of the stored coefficients'
-// polynomial; those coefficients, each rounded, add 0.51 units, the remainder under 0.01 and
-// the truncation of a tiny |x| 0.12, so P is within 1.7 units and x P within 2.7.
+// negative x) in |x| = significand x 2^-(64 + shift), shift = -1 - exponent: within 2.01
+// units of 2^-127 of the stored coefficients' polynomial; those coefficients, each rounded,
+// add 0.51 units and the remainder under 0.01, so P is within 2.6 units and x P within 3.6.
 Approximation ApproximateSmall(const FiniteOperand& x) {
-  const UInt128 series = EvaluateSeries(kTwoToXSeries, kSeriesTerms, MagnitudeFixed(x), x.negative);
+  const UInt128 series =
+      EvaluateSeries(kTwoToXSeries, kSmallTerms, x.significand, -1 - x.exponent, x.negative);
   // sig x P(x) x 2^63 = the result x 2^(126 - exponent).
-  const UInt128 product = MultiplyHigh(UInt128(x.significand) << 64, series);
-  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 3);
+  const UInt128 product = MultiplyByWord(series, x.significand);
+  return ApproximationFromFixed(x.negative, product, 126 - x.exponent, 4);
 }
 
 }  // namespace
@@ -48,17 +49,22 @@ Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
   assert(x.exponent < 0);
   if (x.exponent < -8) return ApproximateSmall(x);
   // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one,
-  // exact in 0.128; then y = j / 256 + r with r below 2^-8.
+  // exact in 0.128; then y = j / 4096 + r with r below 2^-12.
   const UInt128 magnitude = MagnitudeFixed(x);
   const UInt128 y = x.negative ? UInt128() - magnitude : magnitude;
-  const int j = static_cast<int>(y.High() >> 56);
-  const UInt128 r = y & ((UInt128(1) << 120) - UInt128(1));
-  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units.
-  const UInt128 twoToR =
-      (UInt128(1) << 127) + MultiplyHigh(r, EvaluateSeries(kTwoToXSeries, kSeriesTerms, r, false));
-  // Step 3: 2^(j/256) from its two table factors, within 3.6 units of 2^-127; then 2^y in
+  const int j = static_cast<int>(y.High() >> 52);
+  // |x| has no bits below 2^-71, nor has 1 - |x|, so r x 2^12 fits one word.
+  const UInt128 scaledR = (y & ((UInt128(1) << 116) - UInt128(1))) << 12;
+  assert(scaledR.Low() == 0);
+  const std::uint64_t r = scaledR.High();  // r = this x 2^-76
+  // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units: P is within 2.6 units and the
+  // remainder 388, which r shrinks below 0.1, and the product truncates once.
+  const UInt128 series = EvaluateSeries(kTwoToXSeries, kTableTerms, r, 12, false);
+  const UInt128 twoToR = (UInt128(1) << 127) + (MultiplyByWord(series, r) >> 12);
+  // Step 3: 2^(j/4096) from its two table factors, within 3.6 units of 2^-127; then 2^y in
   // 2.126, within 3.9 units of 2^-126.
-  const UInt128 twoToJ = MultiplyHigh(kTwoToSixteenths[j >> 4], kTwoToTwoFiftySixths[j & 15]) << 1;
+  const UInt128 twoToJ =
+      MultiplyHigh(kTwoToSixtyFourths[j >> 6], kTwoToFourThousandNinetySixths[j & 63]) << 1;
   const UInt128 twoToY = MultiplyHigh(twoToJ, twoToR);
   // Step 4: 2^y - 1, or 1 - 2^y / 2 for the magnitude of a negative x's result; both are
   // at least 2^(1/256) - 1, so their normalization costs 9 bits at most.

@@ -124,12 +124,12 @@ class ScriptableModes(unittest.TestCase):
         def moved(significand):
             """The fptan probe of 3FE0:A7BA3A1CD9A453B1 with y's significand ending as given."""
             report = changed("3FE0:A7BA3A1CD9A453B1", "53B2/", significand + "/")
-            return [line.replace("exact ", "1 ulp ") if line.startswith("fptan     3FE0:A7BA3A1C")
-                    else line for line in report]
+            return [line.replace("exact ", "1 ulp ") if line.startswith("fptan ") and
+                    "3FE0:A7BA3A1CD9A453B1" in line else line for line in report]
 
         self.assertEqual(report_shape.problems(moved("53B3"), stored), [])
         for report in (moved("53B4"), changed("sqrt 2 ", "PASS", "FAIL"),
-                       changed("fsqrt     4000:8", "exact ", "FAIL  "),
+                       changed("fsqrt              4000:8", "exact ", "FAIL  "),
                        changed("fadd ", "3FFF:", "3FFE:"), stored[:100] + stored[101:],
                        stored[:-1] + ["1 passed, 0 failed"]):
             self.assertNotEqual(report_shape.problems(report, stored), [])
@@ -154,8 +154,10 @@ class ScriptableModes(unittest.TestCase):
         self.assertEqual(records[-1], {"passed": len(cases) + len(probes), "failed": 0})
         self.assertEqual(len(records), len(cases) + len(probes) + len(tallies) + 1)
         for probe in probes:
-            self.assertEqual(set(probe), {"probe", "operands", "result", "expected", "verdict",
-                                          "note"}, probe)
+            # A probe that expects a trap has its reason where a result would be.
+            fields = {"probe", "operands", "result", "expected", "verdict", "note"}
+            self.assertEqual(set(probe) - {"reason"}, fields, probe)
+            self.assertEqual("reason" in probe, probe["result"] is None, probe)
             self.assertIn(probe["verdict"], report_shape.PASSING)
         for tally in tallies:
             self.assertEqual(tally["probes"], sum(tally[count] for count in (
@@ -211,15 +213,20 @@ class ScriptableModes(unittest.TestCase):
         self.assertEqual(lines[0], "the x87 against the software unit, instruction by "
                                    "instruction: 2000 random operand sets each, seed 3")
         rows = [line for line in lines[3:-1] if not line.startswith("    ")]
-        self.assertEqual([row.split("  ")[0].strip() for row in rows],
-                         ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv", "fsqrt",
-                          "fprem", "frndint", "fscale", "fptan", "fpatan", "fyl2x", "f2xm1"])
+        names = [row.split("  ")[0].strip() for row in rows]
+        # The instructions the operations use first, then the rest, then the control words.
+        self.assertEqual(names[:14], ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv",
+                                      "fsqrt", "fprem", "frndint", "fscale", "fptan", "fpatan",
+                                      "fyl2x", "f2xm1"])
+        for name in ("fsin", "fcos", "fsincos", "fyl2xp1", "fprem1", "fbstp", "fxam",
+                     "fadd/pc24", "fsqrt/pc53", "frndint/rc-up", "fstp m64/rc-chop"):
+            self.assertIn(name, names)
         for row in rows:
             counts = [int(field) for field in row.split()[-7:-2]]
             self.assertEqual(sum(counts), 2000, row)
             self.assertEqual(counts[3:], [0, 0], row)
-        self.assertEqual(lines[-1], "x87 against software: 14 of 14 instructions within what "
-                                    "real units give")
+        self.assertEqual(lines[-1], "x87 against software: %d of %d instructions within what "
+                                    "real units give" % (len(rows), len(rows)))
 
     def test_every_example_is_repeated_by_its_eval_line(self):
         if not has_x87():
@@ -231,7 +238,7 @@ class ScriptableModes(unittest.TestCase):
             example = lines[lines.index("      " + line) - 1]
             result = run(*shlex.split(line)[1:])
             self.assertEqual(result.returncode, 0, result.stdout)
-            x87, software = (text.split()[1] for text in result.stdout.splitlines()[1:3])
+            x87, software = (text.split(None, 1)[1] for text in result.stdout.splitlines()[1:3])
             self.assertIn("x87 " + x87 + "  software " + software + "  ", example)
 
     def test_four_shards_merged_equal_one_run(self):
@@ -278,8 +285,8 @@ class ScriptableModes(unittest.TestCase):
         result = run("--eval", "fsqrt", "4001:8000000000000000")
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stdout, "fsqrt  a 4001:8000000000000000\n"
-                                        "x87       4000:8000000000000000  flags 00\n"
-                                        "software  4000:8000000000000000  flags 00\n"
+                                        "x87       4000:8000000000000000\n"
+                                        "software  4000:8000000000000000\n"
                                         "identical\n")
         self.assertEqual(run("--eval", "fsqrt", "4").returncode, 2)
 

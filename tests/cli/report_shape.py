@@ -52,12 +52,35 @@ def place(text):
     return -magnitude if sign_exponent >> 15 else magnitude
 
 
+# The primitives, whose C1 (the direction of the last bit) is the maker's, and whose PE is
+# too where the correctly rounded result is exact.
+PRIMITIVES = ("fptan", "fpatan", "fyl2x", "f2xm1", "fsin", "fcos", "fsincos", "fyl2xp1")
+STATUS_LETTERS = {"IE", "DE", "ZE", "OE", "UE", "PE", "SF", "C0", "C1", "C2", "C3"}
+
+
+def split_result(text):
+    """(value, status letters) of a result: "3FFF:8000000000000000 PE C1"."""
+    words = text.split(" ")
+    letters = [w for w in words if w in STATUS_LETTERS]
+    return " ".join(w for w in words if w not in STATUS_LETTERS), set(letters)
+
+
+def chosen(mnemonic, result, expected):
+    """The result and the expected one, their maker's status letters left out."""
+    (value, letters), (expected_value, expected_letters) = split_result(result), \
+        split_result(expected)
+    if mnemonic.split("/")[0] in PRIMITIVES:
+        makers = {"C1"} | (set() if "PE" in expected_letters else {"PE"})
+        letters, expected_letters = letters - makers, expected_letters - makers
+    return (value, letters), (expected_value, expected_letters)
+
+
 def neighbours(result, expected):
-    """True for two results one 80-bit value apart: a value, or FPTAN's y with equal x's."""
-    (result_y, _, result_x), (expected_y, _, expected_x) = (r.partition("/")
-                                                            for r in (result, expected))
-    a, b = place(result_y), place(expected_y)
-    return result_x == expected_x and a is not None and b is not None and abs(a - b) == 1
+    """True for two values one 80-bit value apart, or pairs whose further value is."""
+    parts = list(zip(result.split("/"), expected.split("/")))
+    apart = [None if place(a) is None or place(b) is None else abs(place(a) - place(b))
+             for a, b in parts]
+    return None not in apart and max(apart) == 1
 
 
 def problems(report_lines, stored_lines):
@@ -89,9 +112,11 @@ def line_problems(line_kind, line, stored):
     verdict, result, expected = got[PROBE_VERDICT], got[PROBE_RESULT], got[PROBE_EXPECTED]
     if verdict not in PASSING:
         return ["a probe fails: " + line]
-    if verdict == "exact" and result != expected:
+    (value, letters), (expected_value, expected_letters) = chosen(got[0], result, expected)
+    if verdict == "exact" and (value, letters) != (expected_value, expected_letters):
         return ["exact but not the expected result: " + line]
-    if verdict == "1 ulp" and not neighbours(result, expected):
+    if verdict == "1 ulp" and (letters != expected_letters or
+                               not neighbours(value, expected_value)):
         return ["1 ulp but not a neighbour of the expected result: " + line]
     return []
 

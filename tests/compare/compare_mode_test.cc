@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compare/instruction_comparison.h"
 #include "compare/report_merge.h"
 #include "report/report_text.h"
 #include "support/faulty_tables.h"
@@ -41,7 +42,7 @@ Single SometimesLowRoot(const Single& x) {
 struct Units {
   FloatUnit tested = SoftwareFloatUnit();
   InstructionTable testedInstructions =
-      testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
   Units() {
     tested.AddSingle = SometimesHighAddition;
     tested.SquareRootSingle = SometimesLowRoot;
@@ -291,8 +292,9 @@ TEST(CompareModeTest, ThePictureHasAStripPerRowAndABarPerBinWithSets) {
       ++found;
     return found;
   };
-  EXPECT_EQ(count("<text x=\"8\" y=\""), 1 + 14U) << "the title and a name per row";
-  EXPECT_GT(count("<g><title>"), 14U);
+  const std::size_t rows = ComparedInstructions().size();
+  EXPECT_EQ(count("<text x=\"8\" y=\""), 1 + rows) << "the title and a name per row";
+  EXPECT_GT(count("<g><title>"), rows);
   EXPECT_EQ(count("<g>"), count("</g>"));
   EXPECT_NE(svg.find("\">fadd</text>"), std::string::npos);
 }

@@ -60,11 +60,23 @@ TEST(EvalModeTest, InstructionsGiveTheirKnownResults) {
       {"fstp m64", {"4000:C000000000000000"}, "4008000000000000"},
       {"frndint", {"3FFF:C000000000000000"}, "4000:8000000000000000"},  // 1.5 to even
       {"fscale", {"3FFF:8000000000000000", "4001:A000000000000000"}, "4004:8000000000000000"},
-      {"fprem", {"4001:E000000000000000", "4000:C000000000000000"}, "3FFF:8000000000000000 C2=0"},
+      {"fprem", {"4001:E000000000000000", "4000:C000000000000000"}, "3FFF:8000000000000000 C3"},
       {"fptan", {"0000:0000000000000000"}, "0000:0000000000000000/3FFF:8000000000000000"},
       {"fpatan", {"3FFF:8000000000000000", "3FFF:8000000000000000"}, "3FFE:C90FDAA22168C235"},
       {"fyl2x", {"3FFF:8000000000000000", "4001:8000000000000000"}, "4000:8000000000000000"},
       {"f2xm1", {"0000:0000000000000000"}, "0000:0000000000000000"},
+      {"fsin", {"0000:0000000000000000"}, "0000:0000000000000000"},
+      {"fdiv/pc24",
+       {"3FFF:8000000000000000", "4000:C000000000000000"},
+       "3FFD:AAAAAB0000000000 PE C1"},
+      {"fadd/rc-chop",
+       {"3FFF:8000000000000000", "3FBF:8000000000000000"},
+       "3FFF:8000000000000000 PE"},
+      {"fistp m16", {"4007:C800000000000000"}, "0190"},              // 400
+      {"fbstp", {"BFFF:8000000000000000"}, "80000000000000000001"},  // -1, packed
+      {"fbld", {"00000000000000000042"}, "4004:A800000000000000"},   // 42
+      {"fxam", {"7FFF:C000000000000000"}, "C0"},                     // a NaN
+      {"fucomi", {"3FFF:8000000000000000", "4000:8000000000000000"}, "below"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,10 +87,11 @@ TEST(EvalModeTest, InstructionsGiveTheirKnownResults) {
       first += std::string("  ") + "ab"[i] + " " + c.operands[i];
     }
     EXPECT_EQ(evaluated.lines[0], first);
-    EXPECT_TRUE(evaluated.lines[2].starts_with("software  " + std::string(c.result) + "  flags "))
+    EXPECT_TRUE(evaluated.lines[2] == "software  " + std::string(c.result) ||
+                evaluated.lines[2].starts_with("software  " + std::string(c.result) + " "))
         << evaluated.lines[2];
     EXPECT_EQ(evaluated.status, 0);
-    if (!ShapeOf(*ComparedInstructionNamed(c.name)).primitive) {
+    if (!ShapeOf(ComparedInstructionNamed(c.name)->instruction).primitive) {
       EXPECT_EQ(evaluated.lines[3], "identical");
     }
   }
@@ -100,10 +113,12 @@ TEST(EvalModeTest, OperationsTakeTheirPrecisionFromTheirOperands) {
 // A spoilt addition's example from the comparison, evaluated by the line below it: the same
 // results, distance and verdict, and the status of a result beyond the allowance.
 TEST(EvalModeTest, TheEvalLineOfAnExampleRepeatsIt) {
-  const InstructionTable spoilt = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+  const InstructionTable spoilt =
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
   UnguardedRun guard;
   std::vector<std::unique_ptr<RowWork>> works;
-  works.push_back(RandomInstructionRow(spoilt, SoftInstructionTable(), Instruction::Add, 2000, 3));
+  works.push_back(
+      RandomInstructionRow(spoilt, SoftInstructionTable(), {Instruction::Add}, 2000, 3));
   const ComparisonRow row = testing::CompareRows(works, guard)[0];
   ASSERT_FALSE(row.examples.Entries().empty());
   for (const auto& entry : row.examples.Entries()) {
@@ -111,23 +126,23 @@ TEST(EvalModeTest, TheEvalLineOfAnExampleRepeatsIt) {
     EXPECT_EQ(EvalArguments(row, example), "--eval fadd " + example.a + " " + example.b);
     const Evaluated evaluated = Evaluate("fadd", {example.a, example.b}, spoilt);
     ASSERT_EQ(evaluated.lines.size(), 4U);
-    EXPECT_TRUE(evaluated.lines[1].starts_with("x87       " + example.tested + "  flags 00") ||
-                evaluated.lines[1].starts_with("software  " + example.tested + "  flags 00"))
+    EXPECT_TRUE(evaluated.lines[1] == "x87       " + example.tested ||
+                evaluated.lines[1] == "software  " + example.tested)
         << evaluated.lines[1];
-    EXPECT_EQ(evaluated.lines[2], "software  " + example.reference + "  flags 00");
+    EXPECT_EQ(evaluated.lines[2], "software  " + example.reference);
     EXPECT_EQ(evaluated.lines[3], DistanceText(entry.units) + ", " + example.verdict);
     EXPECT_EQ(evaluated.status, 1);
   }
 }
 
-ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
+void SquareRootThatIsIllegal(X87Frame&) {
   testing::ExecuteIllegalInstruction();
 }
 
 TEST(EvalModeTest, AnInstructionThatTrapsIsReportedAndFails) {
   SignalGuard guard(std::chrono::seconds(1));
   const InstructionTable trapping =
-      testing::Spoilt(&InstructionTable::SquareRoot, SquareRootThatIsIllegal);
+      testing::Spoilt(Instruction::SquareRoot, SquareRootThatIsIllegal);
   const Evaluated evaluated = Evaluate("fsqrt", {"4001:8000000000000000"}, trapping, &guard);
   EXPECT_EQ(evaluated.status, 1);
   ASSERT_EQ(evaluated.lines.size(), 4U);

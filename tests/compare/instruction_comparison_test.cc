@@ -21,9 +21,10 @@ using testing::InstructionWorks;
 using testing::RowsText;
 
 #if TORVANIX_HAS_X87
+// Every instruction and control word of the comparison, 10^5 operand sets each.
 TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
   UnguardedRun guard;
-  const int count = testing::SampleCount(20000, 1000000);
+  const int count = testing::SampleCount(100000, 1000000);
   const std::vector<ComparisonRow> rows = CompareRows(
       InstructionWorks(X87InstructionTable(), SoftInstructionTable(), count, 1), guard, 4);
   for (const ComparisonRow& row : rows) {
@@ -39,7 +40,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   UnguardedRun guard;
   struct Remainder {
     const char* what;
-    ExtendedBits (*step)(ExtendedBits, ExtendedBits, bool&);
+    InstructionEntry step;
     bool within;
   };
   const Remainder remainders[] = {{"63 bits", testing::RemainderOfLongSteps, true},
@@ -47,7 +48,7 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   for (const Remainder& remainder : remainders) {
     SCOPED_TRACE(remainder.what);
     InstructionTable table = SoftInstructionTable();
-    table.PartialRemainder = remainder.step;
+    table.entries[static_cast<std::size_t>(Instruction::PartialRemainder)] = remainder.step;
     const std::vector<ComparisonRow> rows =
         CompareRows(InstructionWorks(table, SoftInstructionTable(), 2000, 9), guard);
     for (const ComparisonRow& row : rows) {
@@ -61,13 +62,14 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
   }
 }
 
-// An addition that rounds to 53 bits: its row fails, with its two nearest and two furthest
-// cases beyond the allowance, of distinct distances, each written with its distance and
-// verdict and the --eval line that repeats it; only that row fails, and the same seed gives
-// the same report.
+// An addition that rounds to 53 bits: its rows fail, each with its two nearest and two
+// furthest cases beyond the allowance, of distinct distances, each written with its distance
+// and verdict and the --eval line that repeats it; only those rows fail (every control word
+// but the 53 bits' own), and the same seed gives the same report.
 TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsNearestAndFurthestCases) {
   UnguardedRun guard;
-  const InstructionTable faulty = testing::Spoilt(&InstructionTable::Add, testing::AddTo53Bits);
+  const InstructionTable faulty =
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
   auto rows = [&](std::uint64_t seed) {
     return CompareRows(InstructionWorks(faulty, SoftInstructionTable(), 2000, seed), guard);
   };
@@ -77,8 +79,10 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsNearestAndFurthestC
   EXPECT_EQ(report, RowsText(rows(3), header));
   EXPECT_NE(report, RowsText(rows(4), header));
   for (const ComparisonRow& row : rows(3)) {
-    EXPECT_EQ(WithinAllowance(row), row.name != "fadd") << report;
-    if (row.name != "fadd") continue;
+    const bool spoilt =
+        row.name == "fadd" || (row.name.starts_with("fadd/") && row.name != "fadd/pc53");
+    EXPECT_EQ(WithinAllowance(row), !spoilt) << row.name << "\n" << report;
+    if (!spoilt) continue;
     const auto& entries = row.examples.Entries();
     ASSERT_EQ(entries.size(), 4U) << report;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -89,24 +93,23 @@ TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsNearestAndFurthestC
       }
     }
     const std::string nearest = "  " + DistanceText(entries[0].units) +
-                                ", FAIL\n      torvanix --eval fadd " + entries[0].value.a + " " +
-                                entries[0].value.b + "\n";
+                                ", FAIL\n      torvanix --eval " + row.name + " " +
+                                entries[0].value.a + " " + entries[0].value.b + "\n";
     EXPECT_NE(report.find(nearest), std::string::npos) << report;
   }
 }
 
-ExtendedBits SquareRootThatIsIllegal(ExtendedBits) {
+void SquareRootThatIsIllegal(X87Frame&) {
   testing::ExecuteIllegalInstruction();
 }
 
 TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {
   SignalGuard guard(std::chrono::seconds(1));
-  const InstructionTable faulty =
-      testing::Spoilt(&InstructionTable::SquareRoot, SquareRootThatIsIllegal);
+  const InstructionTable faulty = testing::Spoilt(Instruction::SquareRoot, SquareRootThatIsIllegal);
   const std::vector<ComparisonRow> rows =
       CompareRows(InstructionWorks(faulty, SoftInstructionTable(), 50, 5), guard, 3);
   for (const ComparisonRow& row : rows) {
-    const bool spoilt = row.name == "fsqrt";
+    const bool spoilt = row.name.starts_with("fsqrt");
     EXPECT_EQ(row.counts.stopped, spoilt ? 50U : 0U);
     EXPECT_EQ(WithinAllowance(row), !spoilt);
     if (spoilt) {
@@ -137,8 +140,11 @@ TEST(InstructionCompareTest, StopsAllAlongTheBlocksLeaveEveryCountExact) {
     EXPECT_EQ(r.Total(), count);
     EXPECT_LE(r.identical, w.identical);
     EXPECT_LE(r.oneUnit, w.oneUnit);
+    EXPECT_LE(r.makersChoice, w.makersChoice);
     EXPECT_LE(r.further, w.further);
-    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.further - r.further, r.stopped);
+    EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.makersChoice - r.makersChoice +
+                  w.further - r.further,
+              r.stopped);
     ASSERT_TRUE(WithinAllowance(whole[i]));
     std::size_t stoppedExamples = 0;
     for (const auto& entry : raced[i].examples.Entries()) {

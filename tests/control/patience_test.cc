@@ -54,23 +54,25 @@ class SteppingClock final : public MonotonicClock {
   std::int64_t now_ = 0;
 };
 
-// Runs every body directly, keeps the patience it was last given, and answers no answer for
-// the first run under the patience stopAt (when not zero), as a hung instruction would.
+// Runs every body under a patient signal guard, keeps the patience it was last given, and
+// answers no answer for the first run under the patience stopAt (when not zero), as a hung
+// instruction would.
 class PatienceRecorder final : public InstructionGuard {
  public:
   explicit PatienceRecorder(microseconds stopAt = microseconds(0)) : stopAt_(stopAt) {}
-  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress&) override {
+  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress& progress) override {
     if (patience_ == stopAt_ && !stopped_) {
       stopped_ = true;
       return GuardedEnd::NoAnswer;
     }
-    body(context);
-    return GuardedEnd::Finished;
+    // The probes' unmasked exceptions trap: a signal guard catches them.
+    return signals_.Run(body, context, progress);
   }
   void SetPatience(microseconds patience) override { patience_ = patience; }
   std::unique_ptr<InstructionGuard> ForAnotherThread() override {
     return std::make_unique<UnguardedRun>();
   }
+  SignalGuard signals_{std::chrono::seconds(60)};
   microseconds patience_{0};
 
  private:
@@ -133,6 +135,13 @@ ExtendedBits AddOneUnitHigh(ExtendedBits a, ExtendedBits b) {
   return sum;
 }
 
+// Returns the sound table with the calibration loop's FADD replaced.
+InstructionTable WithAdd(ExtendedBits (*add)(ExtendedBits, ExtendedBits)) {
+  InstructionTable table = testing::SoundTable();
+  table.Add = add;
+  return table;
+}
+
 // A unit whose loop stops or gives another sum is faulty, not slow: its patience is not
 // scaled. The loop that never answers is stopped after kMostSlowdown times the reference,
 // here a tenth of a microsecond, so a millisecond; the others have ten seconds to finish.
@@ -144,12 +153,9 @@ TEST(PatienceTest, AFaultyUnitIsNotTakenForASlowOne) {
     bool wrongSum;
   };
   const Fault faults[] = {
-      {testing::Spoilt(&InstructionTable::Add, AddThatNeverReturns), 100, GuardedEnd::NoAnswer,
-       false},
-      {testing::Spoilt(&InstructionTable::Add, AddThatIsIllegal), 1000000,
-       GuardedEnd::IllegalInstruction, false},
-      {testing::Spoilt(&InstructionTable::Add, AddOneUnitHigh), 1000000, GuardedEnd::Finished,
-       true},
+      {WithAdd(AddThatNeverReturns), 100, GuardedEnd::NoAnswer, false},
+      {WithAdd(AddThatIsIllegal), 1000000, GuardedEnd::IllegalInstruction, false},
+      {WithAdd(AddOneUnitHigh), 1000000, GuardedEnd::Finished, true},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(GuardedEndText(fault.end));

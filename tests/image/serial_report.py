@@ -1,8 +1,10 @@
 """Checks the report that a booted image wrote to its serial port against the same program's
 report on this machine: complete (the machine's description, every probe of every
 instruction, the summary and the exit line), failing exactly the instructions named as the
-emulator's own faults, and clearing everything else, the basic arithmetic among it. A
-kernel message that the console interleaves with the report is skipped.
+emulator's own faults (which may be the basic arithmetic's, where the emulator's status word
+goes wrong), and clearing everything else. A kernel message that the console interleaves
+with the report is skipped; an instruction the CPU does not have (FISTTP before SSE3) may
+stand as one line that says so.
 
 Prints the report's summary (the machine, the faulty instructions' lines, the last two lines)
 and exits 0 when it passes; otherwise prints each finding and exits 1.
@@ -19,12 +21,10 @@ from collections import Counter
 
 KERNEL_MESSAGE = re.compile(r"^\[\s*\d+\.\d+\] ")  # printk's time stamp
 MACHINE_FIELDS = ("cpu", "x87 flags", "sse flags", "board", "kernel")
-SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed$")
+SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+\S*)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed"
+                     r"(?: \(\d+ by the status word alone\))?$")
 TOTAL = re.compile(r"^(?P<passed>\d+) passed, (?P<failed>\d+) failed$")
 EXIT = re.compile(r"^torvanix exit (?P<status>\d+)$")
-BASIC_ARITHMETIC = ("fld m32", "fld m64", "fstp m32", "fstp m64", "fadd", "fsub", "fmul",
-                    "fdiv", "fsqrt")
-
 
 def report_lines(text):
     """The report's lines without the serial line's carriage returns and kernel messages."""
@@ -40,6 +40,14 @@ def summaries(lines):
         if match:
             found[match["name"]] = (int(match["probes"]), int(match["failed"]))
     return found
+
+
+NOT_SUPPORTED = re.compile(r"^(?P<name>\S+(?: m\d+\S*)?)\s+not supported by this CPU$")
+
+
+def unsupported(lines):
+    """The instructions whose summary says the CPU does not have them."""
+    return {match["name"] for match in map(NOT_SUPPORTED.match, lines) if match}
 
 
 def probe_counts(lines, names):
@@ -75,6 +83,8 @@ def findings(lines, reference, faults, flags, no_flags):
     found = summaries(lines)
     counts = probe_counts(lines, expected)
     for name, (probes, _) in expected.items():
+        if name.split("/")[0] in unsupported(lines):
+            continue  # a CPU without the instruction (FISTTP before SSE3) leaves it out
         if name not in found:
             wrong.append("%s: no summary line" % name)
         elif found[name][0] != probes or counts[name] != probes:
@@ -117,7 +127,6 @@ def main(arguments):
     with open(options.reference_report, encoding="utf-8") as reference:
         reference_lines = report_lines(reference.read())
     faults = {name for name in options.faults.split(",") if name}
-    assert not faults & set(BASIC_ARITHMETIC), "the basic arithmetic is never an expected fault"
     wrong = findings(lines, reference_lines, faults, options.flag, options.no_flag)
     if wrong:
         print("\n".join("FAIL: " + line for line in wrong))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/x87_constants.h"
+#include "probes/probe_runner.h"
 #include "soft/soft_extended.h"
 
 namespace torvanix {
@@ -24,8 +25,9 @@ constexpr ExtendedBits PowerOfTwo(int exponent) {
 // The generator in Python and AcceptanceOf in C++ state one rule: they agree on every row.
 TEST(AcceptanceTest, EveryProbeAcceptsWhatTheRuleGivesItsOperands) {
   for (const InstructionProbe& probe : InstructionProbes()) {
-    EXPECT_EQ(probe.accepts, AcceptanceOf(probe.instruction, probe.a, probe.b))
-        << ShapeOf(probe.instruction).mnemonic << ": " << probe.note;
+    const ProbeInput input{probe.instruction, probe.control, probe.a, probe.b, probe.depth};
+    EXPECT_EQ(probe.accepts, AcceptanceOf(input))
+        << ProbeName(probe.instruction, probe.control) << ": " << probe.note;
   }
 }
 
@@ -54,9 +56,16 @@ TEST(AcceptanceTest, TheRangesEndWhereTheManualsEndThem) {
       {Instruction::PartialRemainder, kInfinity, kThree, Acceptance::ExpectedOnly},
       {Instruction::RepeatedRemainder, PowerOfTwo(200), kThree, Acceptance::ExpectedOnly},
       {Instruction::Add, kOne, kOne, Acceptance::ExpectedOnly},
+      {Instruction::Sine, PowerOfTwo(62), {}, Acceptance::EitherNeighbour},
+      {Instruction::Sine, PowerOfTwo(63), {}, Acceptance::ExpectedOnly},  // C2, left alone
+      {Instruction::PartialTangent, PowerOfTwo(63), {}, Acceptance::ExpectedOnly},
+      {Instruction::YLog2XPlusOne, kOne, PowerOfTwo(-2), Acceptance::EitherNeighbour},
+      {Instruction::YLog2XPlusOne, kOne, {0x95F619980C4336F8, 0x3FFD}, Acceptance::AnyResult},
+      {Instruction::YLog2XPlusOne, kOne, kInfinity, Acceptance::AnyResult},
+      {Instruction::PartialRemainderNearest, PowerOfTwo(65), kThree, Acceptance::AnyPartialStep},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AcceptanceOf(c.instruction, c.a, c.b), c.accepts)
+    EXPECT_EQ(AcceptanceOf({c.instruction, ControlWord::kReset, c.a, c.b}), c.accepts)
         << ShapeOf(c.instruction).mnemonic << " " << std::hex << c.a.signExponent << ":"
         << c.a.significand;
   }
@@ -69,8 +78,12 @@ ProbeResult Moved(ProbeResult result, std::uint64_t units) {
 }
 
 TEST(AcceptanceTest, EachAcceptanceGivesItsVerdicts) {
-  const ProbeResult expected{{0xC90FDAA22168C235, 0x3FFE}, {}, 0};
+  const ProbeResult expected{{0xC90FDAA22168C235, 0x3FFE}, {}, StatusWord::kPrecision};
   const ProbeResult nan{kNaN, {}, 0};
+  ProbeResult roundedUp = Moved(expected, 1);
+  roundedUp.status |= StatusWord::kCondition1;
+  ProbeResult inexactLost = expected;
+  inexactLost.status = 0;
   struct Case {
     Acceptance accepts;
     ProbeResult result;
@@ -86,9 +99,14 @@ TEST(AcceptanceTest, EachAcceptanceGivesItsVerdicts) {
       {Acceptance::AnyResult, Moved(expected, 1), Verdict::OneUnit},
       {Acceptance::AnyResult, Moved(expected, 2), Verdict::MakersChoice},
       {Acceptance::AnyResult, nan, Verdict::MakersChoice},
+      // A primitive's C1 is its maker's; its PE, where the result is inexact, is not.
+      {Acceptance::EitherNeighbour, roundedUp, Verdict::OneUnit},
+      {Acceptance::EitherNeighbour, inexactLost, Verdict::Failed},
+      {Acceptance::ExpectedOnly, inexactLost, Verdict::Failed},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(JudgeResult(Instruction::TwoToXMinusOne, c.accepts, kOne, {}, c.result, expected),
+    EXPECT_EQ(JudgeResult(c.accepts, {Instruction::TwoToXMinusOne, ControlWord::kReset, kOne, {}},
+                          c.result, expected),
               c.verdict)
         << static_cast<int>(c.accepts) << " " << std::hex << c.result.value.significand;
   }
@@ -102,13 +120,15 @@ TEST(AcceptanceTest, APartialStepPassesWithEveryStepSizeTheManualsAllow) {
   const auto Step = [&](int bits) {
     bool incomplete = false;
     const ExtendedBits value = soft::PartialRemainderWithStep(a, kOne, bits, incomplete);
-    return ProbeResult{value, {}, incomplete ? kFlagC2 : std::uint8_t{0}};
+    return ProbeResult{value, {}, incomplete ? StatusWord::kCondition2 : std::uint16_t{0}};
   };
   bool incomplete = false;
-  const ProbeResult expected{soft::PartialRemainder(a, kOne, incomplete), {}, kFlagC2};
+  const ProbeResult expected{
+      soft::PartialRemainder(a, kOne, incomplete), {}, StatusWord::kCondition2};
   ASSERT_TRUE(incomplete);
   const auto Judged = [&](const ProbeResult& result) {
-    return JudgeResult(Instruction::PartialRemainder, Acceptance::AnyPartialStep, a, kOne, result,
+    return JudgeResult(Acceptance::AnyPartialStep,
+                       {Instruction::PartialRemainder, ControlWord::kReset, a, kOne}, result,
                        expected);
   };
   EXPECT_EQ(Judged(Step(32 + 99 % 32)), Verdict::Exact);  // the software unit's own step
@@ -119,7 +139,7 @@ TEST(AcceptanceTest, APartialStepPassesWithEveryStepSizeTheManualsAllow) {
     EXPECT_EQ(Judged(Step(bits)), Verdict::Failed) << bits;
   }
   ProbeResult withoutC2 = Step(63);
-  withoutC2.flags = 0;
+  withoutC2.status = 0;
   EXPECT_EQ(Judged(withoutC2), Verdict::Failed);
   EXPECT_EQ(Judged(Moved(Step(63), 1)), Verdict::Failed);
 }

@@ -13,37 +13,33 @@
 #include "support/illegal_instruction.h"
 
 #if TORVANIX_HAS_X87
-#include "x87/x87.h"
+#include "base/x87_constants.h"
+#include "x87/x87_frame.h"
 #endif
 
 namespace torvanix {
 namespace {
 
 // An addition whose unit does not know the instruction.
-ExtendedBits AddThatIsIllegal(ExtendedBits, ExtendedBits) {
+void AddThatIsIllegal(X87Frame&) {
   testing::ExecuteIllegalInstruction();
 }
 
 #if TORVANIX_HAS_X87
 // A division that unmasks the zero-divide exception and divides by zero: the pending
 // exception traps at the FWAIT.
-ExtendedBits DivideThatTraps(ExtendedBits, ExtendedBits) {
+void DivideThatTraps(X87Frame& frame) {
   constexpr std::uint16_t kZeroDivideUnmasked = 0x037B;  // ZM (bit 2) cleared
-  x87::Reset();
-  x87::LoadControlWord(kZeroDivideUnmasked);
-  ExtendedBits quotient;
-  x87::Store(x87::Divide(x87::LoadOne(), x87::LoadZero()), quotient);
-  x87::Wait();
-  return quotient;
+  frame = FrameWith<2>(kZeroDivideUnmasked, {kExtendedOne, ExtendedBits{}}, 2);
+  x87::RunDivideAndWait(frame);
 }
 #endif
 
 // A square root that never comes back.
-ExtendedBits SquareRootThatHangs(ExtendedBits x) {
+void SquareRootThatHangs(X87Frame&) {
   volatile bool running = true;
   while (running) {
   }
-  return x;
 }
 
 TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoesOn) {
@@ -58,13 +54,13 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
     std::chrono::milliseconds patience;
   };
   const Fault faults[] = {
-    {Spoilt(&InstructionTable::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
+    {Spoilt(Instruction::Add, AddThatIsIllegal), "fadd", GuardedEnd::IllegalInstruction,
      "illegal instruction", std::chrono::seconds(5)},
 #if TORVANIX_HAS_X87
-    {Spoilt(&InstructionTable::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
+    {Spoilt(Instruction::Divide, DivideThatTraps), "fdiv", GuardedEnd::ArithmeticTrap,
      "arithmetic trap", std::chrono::seconds(5)},
 #endif
-    {Spoilt(&InstructionTable::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
+    {Spoilt(Instruction::SquareRoot, SquareRootThatHangs), "fsqrt", GuardedEnd::NoAnswer,
      "no answer", std::chrono::milliseconds(20)},
   };
   for (const Fault& fault : faults) {
@@ -75,7 +71,10 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
     for (const ProbeOutcome& outcome : outcomes) {
       const bool spoilt =
           ShapeOf(outcome.probe->instruction).mnemonic == std::string(fault.mnemonic);
-      EXPECT_EQ(outcome.end, spoilt ? fault.end : GuardedEnd::Finished) << outcome.probe->note;
+      const GuardedEnd sound = outcome.probe->accepts == Acceptance::Trap
+                                   ? GuardedEnd::ArithmeticTrap
+                                   : GuardedEnd::Finished;
+      EXPECT_EQ(outcome.end, spoilt ? fault.end : sound) << outcome.probe->note;
       EXPECT_EQ(outcome.verdict == Verdict::Failed, spoilt) << outcome.probe->note;
     }
     std::ostringstream lines;

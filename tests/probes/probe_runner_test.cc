@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/signal_guard.h"
 #include "probes/probe_report.h"
 #include "support/faulty_tables.h"
 
@@ -14,7 +15,7 @@ namespace torvanix {
 namespace {
 
 std::vector<ProbeOutcome> RunAll(const InstructionTable& table) {
-  UnguardedRun guard;
+  SignalGuard guard(std::chrono::seconds(60));  // the probes' unmasked exceptions trap
   return RunProbes(table, InstructionProbes(), guard);
 }
 
@@ -40,20 +41,22 @@ TEST(ProbeTableTest, ThisMachinesX87PassesEveryProbe) {
 #endif
 
 // The software unit is correctly rounded wherever the probes expect it; beyond a
-// primitive's range its own results are its maker's choice.
+// primitive's range its own results are its maker's choice, or the correctly rounded one.
 TEST(ProbeTableTest, TheSoftwareUnitIsExactWhereverAProbeExpectsIt) {
   const std::vector<ProbeOutcome> outcomes = RunAll(SoftInstructionTable());
   for (const ProbeOutcome& outcome : outcomes) {
-    const bool makers = outcome.probe->accepts == Acceptance::AnyResult;
-    EXPECT_EQ(outcome.verdict, makers ? Verdict::MakersChoice : Verdict::Exact)
-        << NotExact(outcomes);
+    if (outcome.probe->accepts == Acceptance::AnyResult) {
+      EXPECT_NE(outcome.verdict, Verdict::Failed) << NotExact(outcomes);
+      EXPECT_NE(outcome.verdict, Verdict::OneUnit) << NotExact(outcomes);
+    } else {
+      EXPECT_EQ(outcome.verdict, Verdict::Exact) << NotExact(outcomes);
+    }
   }
 }
 
 // FPREM that never gets anywhere and always reports a partial remainder.
-ExtendedBits RemainderThatNeverFinishes(ExtendedBits a, ExtendedBits, bool& incomplete) {
-  incomplete = true;
-  return a;
+void RemainderThatNeverFinishes(X87Frame& frame) {
+  frame.status |= StatusWord::kCondition2;
 }
 
 TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
@@ -64,16 +67,16 @@ TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
     const char* mnemonic;
   };
   const Fault faults[] = {
-      {"a tangent to 53 bits", Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits),
+      {"a tangent to 53 bits", Spoilt(Instruction::PartialTangent, testing::TangentTo53Bits),
        "fptan"},
-      {"an addition rounding to 53 bits", Spoilt(&InstructionTable::Add, testing::AddTo53Bits),
-       "fadd"},
+      {"an addition rounding to 53 bits",
+       Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>), "fadd"},
       {"a square root one unit high",
-       Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+       Spoilt(Instruction::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
       {"a remainder that never finishes",
-       Spoilt(&InstructionTable::PartialRemainder, RemainderThatNeverFinishes), "fprem"},
+       Spoilt(Instruction::PartialRemainder, RemainderThatNeverFinishes), "fprem"},
       {"a remainder of 31-bit partial steps",
-       Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
+       Spoilt(Instruction::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.what);
@@ -91,7 +94,7 @@ TEST(ProbeRunnerTest, AFaultyEntryFailsOnlyTheProbesOfItsInstruction) {
 // The remainder loop stops at the most steps a Double argument needs, and says so.
 TEST(ProbeRunnerTest, ARemainderLoopCutShortByItsBoundHasNoAnswer) {
   const InstructionTable table =
-      testing::Spoilt(&InstructionTable::PartialRemainder, RemainderThatNeverFinishes);
+      testing::Spoilt(Instruction::RepeatedRemainder, RemainderThatNeverFinishes);
   UnguardedRun guard;
   int loops = 0;
   for (const InstructionProbe& probe : InstructionProbes()) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/x87_words.h"
+
 namespace torvanix {
 namespace {
 
@@ -44,10 +46,18 @@ TEST(UnitsApartTest, EachResultFormComparesWhatItHolds) {
     result.second = second;
     return result;
   };
-  EXPECT_EQ(ResultsApart(ResultForm::WithC2, one, above), 1U);
-  EXPECT_EQ(ResultsApart(ResultForm::WithC2, one, withFlags(one, kFlagC2)), kFarApart);
+  const auto withStatus = [](ProbeResult result, std::uint16_t status) {
+    result.status = status;
+    return result;
+  };
+  EXPECT_EQ(ResultsApart(ResultForm::M80, one, above), 1U);
+  EXPECT_EQ(ResultsApart(ResultForm::M80, one, withStatus(above, StatusWord::kPrecision)),
+            kFarApart);
   EXPECT_EQ(
       ResultsApart(ResultForm::Pair, withSecond(one, one.value), withSecond(above, one.value)), 1U);
+  EXPECT_EQ(
+      ResultsApart(ResultForm::Pair, withSecond(one, one.value), withSecond(above, above.value)),
+      1U);  // FSINCOS: both values a unit off
   EXPECT_EQ(ResultsApart(ResultForm::Pair, one, withSecond(one, one.value)), kFarApart);
   EXPECT_EQ(ResultsApart(ResultForm::Flags, withFlags({}, kFlagZero), withFlags({}, kFlagCarry)),
             kFarApart);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "base/types.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
+#include "platform/signal_guard.h"
 #include "probes/instruction_probe.h"
 #include "probes/probe_text.h"
 #include "report/report_text.h"
@@ -38,7 +40,7 @@ struct Report {
 Report RunCheck(const FloatUnit& unit, const CheckOptions& options,
                 const InstructionTable* instructions = nullptr) {
   std::ostringstream out;
-  UnguardedRun guard;
+  SignalGuard guard(std::chrono::seconds(60));  // the probes' unmasked exceptions trap
   const int status = RunCheckMode(
       out, unit, instructions ? *instructions : InstructionTableOf(unit.kind), guard, options);
   return {status, out.str()};
@@ -118,10 +120,13 @@ TEST(CheckModeTest, EveryCaseAndProbePassesOnTheTablesRows) {
     const std::string& line = lines[checks + edges + i];
     const std::vector<std::string> columns = Columns(line);
     ASSERT_EQ(columns.size(), 7U) << line;
-    EXPECT_EQ(columns[0], shape.mnemonic) << line;
+    EXPECT_EQ(columns[0], ProbeName(probe.instruction, probe.control)) << line;
     EXPECT_EQ(columns[1], shape.operandCount > 0 ? OperandText(shape.operandForm, probe.a) : "-");
     EXPECT_EQ(columns[2], shape.operandCount > 1 ? OperandText(shape.operandForm, probe.b) : "-");
-    EXPECT_EQ(columns[4], ProbeResultText(shape.resultForm, probe.expected)) << line;
+    const std::string expected = probe.accepts == Acceptance::Trap
+                                     ? GuardedEndText(GuardedEnd::ArithmeticTrap)
+                                     : ProbeResultText(shape.resultForm, probe.expected);
+    EXPECT_EQ(columns[4], expected) << line;
     EXPECT_NE(columns[5], VerdictText(Verdict::Failed)) << line;
     EXPECT_EQ(columns[6], probe.note);
   }
@@ -135,14 +140,20 @@ TEST(CheckModeTest, AnotherMakersX87PassesWithItsDifferencesCounted) {
   const Report report = RunCheck(SoftwareFloatUnit(), {.instructionsOnly = true}, &other);
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = Lines(report.text);
-  for (const char* summary : {
-           "fprem     23 probes: 18 exact, 0 within 1 ulp, 5 maker's choice, 0 failed",
-           "fptan     18 probes: 13 exact, 3 within 1 ulp, 2 maker's choice, 0 failed",
-           "fpatan    12 probes: 10 exact, 2 within 1 ulp, 0 failed",
-           "fyl2x     27 probes: 24 exact, 3 within 1 ulp, 0 failed",
-           "f2xm1     19 probes: 15 exact, 2 within 1 ulp, 2 maker's choice, 0 failed",
-       }) {
-    EXPECT_NE(std::find(lines.begin(), lines.end(), summary), lines.end()) << summary;
+  const std::pair<const char*, const char*> summaries[] = {
+      {"fprem", "25 probes: 20 exact, 0 within 1 ulp, 5 maker's choice, 0 failed"},
+      {"fptan", "19 probes: 14 exact, 3 within 1 ulp, 2 maker's choice, 0 failed"},
+      {"fpatan", "13 probes: 11 exact, 2 within 1 ulp, 0 failed"},
+      {"fyl2x", "28 probes: 25 exact, 3 within 1 ulp, 0 failed"},
+      {"f2xm1", "21 probes: 17 exact, 2 within 1 ulp, 2 maker's choice, 0 failed"},
+  };
+  for (const auto& summary : summaries) {
+    const std::string start = std::string(summary.first) + " ";
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+      return text.starts_with(start) && text.find(" probes: ") != text.npos;
+    });
+    ASSERT_NE(line, lines.end()) << summary.first;
+    EXPECT_TRUE(line->ends_with(summary.second)) << *line;
   }
   EXPECT_EQ(lines.back(), Summary(0, false));
 }
@@ -226,12 +237,20 @@ TEST(CheckModeTest, TheProbesFollowTheCasesOrStandAlone) {
   const std::size_t cases = SelfTestChecks().size() + FloatEdgeCases().size();
   ASSERT_EQ(whole.size(), cases + probes.size());
   EXPECT_TRUE(std::equal(probes.begin(), probes.end() - 1, whole.begin() + cases));
-  EXPECT_TRUE(probes.front().starts_with("fld m32   3F800000")) << probes.front();
+  EXPECT_EQ(Columns(probes.front())[0], "fld m32") << probes.front();
+  EXPECT_EQ(Columns(probes.front())[1], "3F800000") << probes.front();
   EXPECT_EQ(probes.back(), Summary(0, false));
   EXPECT_EQ(whole.back(), Summary(0));
-  const std::string& fnstcw = probes[InstructionProbes().size() - 1];
-  EXPECT_TRUE(fnstcw.starts_with("fnstcw")) << fnstcw;
-  EXPECT_NE(fnstcw.find("037F"), std::string::npos) << fnstcw;
+  const auto fnstcw = std::find_if(probes.begin(), probes.end(), [](const std::string& line) {
+    return line.starts_with("fnstcw ");
+  });
+  ASSERT_NE(fnstcw, probes.end());
+  EXPECT_NE(fnstcw->find("037F"), std::string::npos) << *fnstcw;
+}
+
+// Returns a probe's name without its control word: "fadd/pc24" is "fadd".
+std::string BaseName(const std::string& name) {
+  return name.substr(0, name.find('/'));
 }
 
 // The mnemonics of the summary lines that count a failed probe.
@@ -253,19 +272,22 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
     const char* mnemonic;
   };
   const Fault faults[] = {
-      {Spoilt(&InstructionTable::PartialTangent, testing::TangentTo53Bits), "fptan"},
-      {Spoilt(&InstructionTable::Add, testing::AddTo53Bits), "fadd"},
-      {Spoilt(&InstructionTable::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
-      {Spoilt(&InstructionTable::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
+      {Spoilt(Instruction::PartialTangent, testing::TangentTo53Bits), "fptan"},
+      {Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>), "fadd"},
+      {Spoilt(Instruction::SquareRoot, testing::SquareRootOneUnitHigh), "fsqrt"},
+      {Spoilt(Instruction::PartialRemainder, testing::RemainderOfShortSteps), "fprem"},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.mnemonic);
     const Report report = RunCheck(testing::TestFloatUnit(), {}, &fault.table);
     EXPECT_EQ(report.status, 1);
+    // The instruction's rows fail under every control word, and only its rows.
     const std::vector<std::string> failed = FailedNames(report.text);
     ASSERT_FALSE(failed.empty());
-    for (const std::string& name : failed) EXPECT_EQ(name, fault.mnemonic);
-    EXPECT_EQ(SummariesWithFailures(report.text), std::vector<std::string>{fault.mnemonic});
+    for (const std::string& name : failed) EXPECT_EQ(BaseName(name), fault.mnemonic);
+    for (const std::string& name : SummariesWithFailures(report.text)) {
+      EXPECT_EQ(BaseName(name), fault.mnemonic);
+    }
     EXPECT_EQ(Lines(report.text).back(), Summary(failed.size()));
   }
 }
@@ -274,10 +296,9 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
 class StopsOneRun final : public InstructionGuard {
  public:
   StopsOneRun(int which, GuardedEnd end) : which_(which), end_(end) {}
-  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress&) override {
+  GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress& progress) override {
     if (++runs_ == which_) return end_;
-    body(context);
-    return GuardedEnd::Finished;
+    return signals_.Run(body, context, progress);  // the probes' unmasked exceptions trap
   }
 
   std::unique_ptr<InstructionGuard> ForAnotherThread() override {
@@ -285,6 +306,7 @@ class StopsOneRun final : public InstructionGuard {
   }
 
  private:
+  SignalGuard signals_{std::chrono::seconds(60)};
   int which_;
   GuardedEnd end_;
   int runs_ = 0;

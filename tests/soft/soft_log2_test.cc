@@ -42,9 +42,9 @@ ExtendedBits RandomX(soft_testing::OperandSource& source) {
                         ? ExtendedFormat::kIntegerBit | source.Bits() >> (1 + source.Below(63))
                         : ~(source.Bits() >> (1 + source.Below(63)));
       break;
-    case 2:  // near round(128 m) = i +- 1/2
+    case 2:  // near round(256 m) = i +- 1/2
       significand =
-          (significand & ~std::uint64_t{0} << 55) ^ (source.Bits() >> (30 + source.Below(34)));
+          (significand & ~std::uint64_t{0} << 54) ^ (source.Bits() >> (30 + source.Below(34)));
       significand |= ExtendedFormat::kIntegerBit;
       break;
     case 3:
@@ -106,15 +106,15 @@ TEST(SoftLog2Test, CarefulPathHoldsItsBoundAndIsCorrectlyRounded) {
   }
 }
 
-// Either side of where u times the series alone gives way to the table (x = 1 + 2^-8 and
-// 1 - 2^-9): each method within its bound where it is used, the series' remainder largest at
+// Either side of where u times the series alone gives way to the table (x = 1 + 2^-9 and
+// 1 - 2^-10): each method within its bound where it is used, the series' remainder largest at
 // the edges.
 TEST(SoftLog2Test, BoundsHoldAroundTheNearOneCutOff) {
   const ExtendedBits xs[] = {
-      {0x807FFFFFFFFFFFFF, 0x3FFF}, {0x807FFFFFFFFFFFFE, 0x3FFF}, {0x807F000000000001, 0x3FFF},
-      {0x8000000000000001, 0x3FFF}, {0x8080000000000000, 0x3FFF},  // the table from here
-      {0xFF80000000000000, 0x3FFE}, {0xFF80000000000001, 0x3FFE}, {0xFFFFFFFFFFFFFFFF, 0x3FFE},
-      {0xFF7FFFFFFFFFFFFF, 0x3FFE},  // the table below here
+      {0x803FFFFFFFFFFFFF, 0x3FFF}, {0x803FFFFFFFFFFFFE, 0x3FFF}, {0x803F000000000001, 0x3FFF},
+      {0x8000000000000001, 0x3FFF}, {0x8040000000000000, 0x3FFF},  // the table from here
+      {0xFFC0000000000000, 0x3FFE}, {0xFFC0000000000001, 0x3FFE}, {0xFFFFFFFFFFFFFFFF, 0x3FFE},
+      {0xFFBFFFFFFFFFFFFF, 0x3FFE},  // the table below here
   };
   const ExtendedBits ys[] = {{0x8000000000000000, 0x3FFF}, {0xC90FDAA22168C235, 0xBFFF}};
   soft_testing::PrimitiveTally tally;

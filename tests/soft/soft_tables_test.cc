@@ -27,15 +27,15 @@ UInt128 Scaled(mpfr_srcptr value, int scale) {
 
 TEST(SoftTablesTest, TwoToTheXEntries) {
   Mpfr value(400);
-  for (int j = 0; j < 16; ++j) {
+  for (int j = 0; j < 64; ++j) {
     mpfr_set_si(value.get(), j, MPFR_RNDN);
-    mpfr_div_ui(value.get(), value.get(), 16, MPFR_RNDN);
+    mpfr_div_ui(value.get(), value.get(), 64, MPFR_RNDN);
     mpfr_exp2(value.get(), value.get(), MPFR_RNDN);
-    EXPECT_EQ(kTwoToSixteenths[j], Scaled(value.get(), 127)) << j;
+    EXPECT_EQ(kTwoToSixtyFourths[j], Scaled(value.get(), 127)) << j;
     mpfr_set_si(value.get(), j, MPFR_RNDN);
-    mpfr_div_ui(value.get(), value.get(), 256, MPFR_RNDN);
+    mpfr_div_ui(value.get(), value.get(), 4096, MPFR_RNDN);
     mpfr_exp2(value.get(), value.get(), MPFR_RNDN);
-    EXPECT_EQ(kTwoToTwoFiftySixths[j], Scaled(value.get(), 127)) << j;
+    EXPECT_EQ(kTwoToFourThousandNinetySixths[j], Scaled(value.get(), 127)) << j;
   }
   Mpfr lnTwo(400);
   mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
@@ -50,15 +50,15 @@ TEST(SoftTablesTest, TwoToTheXEntries) {
 TEST(SoftTablesTest, LogarithmEntries) {
   Mpfr value(400), lnTwo(400);
   mpfr_const_log2(lnTwo.get(), MPFR_RNDN);
-  for (int i = 128; i <= 256; ++i) {
-    const std::uint32_t inverse = kLogInverses[i - 128];
-    EXPECT_EQ(inverse, ((std::uint32_t{1} << 25) / i + 1) / 2) << i;  // round(2^24 / i)
-    mpfr_set_ui(value.get(), 1u << 17, MPFR_RNDN);
+  for (int i = 256; i <= 512; ++i) {
+    const std::uint32_t inverse = kLogInverses[i - 256];
+    EXPECT_EQ(inverse, ((std::uint32_t{1} << 18) / i + 1) / 2) << i;  // round(2^17 / i)
+    mpfr_set_ui(value.get(), 1u << 9, MPFR_RNDN);
     mpfr_div_ui(value.get(), value.get(), inverse, MPFR_RNDN);
     mpfr_log2(value.get(), value.get(), MPFR_RNDN);
-    EXPECT_EQ(kLogOffsets[i - 128], Scaled(value.get(), 127)) << i;
+    EXPECT_EQ(kLogOffsets[i - 256], Scaled(value.get(), 127)) << i;
   }
-  for (unsigned k = 0; k < 16; ++k) {  // 1 / ((k+1) ln 2)
+  for (unsigned k = 0; k < 14; ++k) {  // 1 / ((k+1) ln 2)
     mpfr_mul_ui(value.get(), lnTwo.get(), k + 1, MPFR_RNDN);
     mpfr_ui_div(value.get(), 1, value.get(), MPFR_RNDN);
     EXPECT_EQ(kLog2Series[k], Scaled(value.get(), 127)) << k;

@@ -37,10 +37,10 @@ ExtendedBits RandomArgument(soft_testing::OperandSource& source) {
     case 1:
       exponent = -8 - source.Below(2);  // either side of the small-argument series
       break;
-    case 2:  // just inside 1, or at a step of j / 256 plus or minus a few units
+    case 2:  // just inside 1, or at a step of j / 4096 plus or minus a few units
       exponent = -1 - source.Below(8);
       significand =
-          (significand & ~std::uint64_t{0} << 56) ^ (source.Bits() >> (40 + source.Below(24)));
+          (significand & ~std::uint64_t{0} << 52) ^ (source.Bits() >> (40 + source.Below(24)));
       significand |= ExtendedFormat::kIntegerBit;
       break;
     case 3:

@@ -35,8 +35,8 @@ inline std::vector<std::unique_ptr<RowWork>> InstructionWorks(const InstructionT
                                                               std::uint64_t count,
                                                               std::uint64_t seed) {
   std::vector<std::unique_ptr<RowWork>> works;
-  for (const Instruction instruction : ComparedInstructions()) {
-    works.push_back(RandomInstructionRow(tested, reference, instruction, count, seed));
+  for (const ComparedInstruction& compared : ComparedInstructions()) {
+    works.push_back(RandomInstructionRow(tested, reference, compared, count, seed));
   }
   return works;
 }

@@ -1,22 +1,29 @@
-// Instruction tables with one entry spoilt, as a faulty or emulated unit would spoil it: the
-// table of the default unit with that entry replaced.
+// Instruction tables with entries spoilt, as a faulty or emulated unit would spoil them: the
+// table of the default unit with those entries replaced.
 #pragma once
+
+#include <cstddef>
+#include <utility>
 
 #include "base/ieee.h"
 #include "base/x87_constants.h"
+#include "base/x87_frame.h"
 #include "fpu/float_unit.h"
 #include "probes/instruction_table.h"
 #include "soft/soft_extended.h"
-
-#if TORVANIX_HAS_X87
-#include "x87/x87.h"
-#endif
+#include "soft/soft_machine.h"
+#include "support/illegal_instruction.h"
 
 namespace torvanix::testing {
 
 // The table the spoilt ones start from.
 inline const InstructionTable& SoundTable() {
   return InstructionTableOf(kDefaultUnit);
+}
+
+// Runs instruction on frame as the sound table does.
+inline void RunSoundly(Instruction instruction, X87Frame& frame) {
+  SoundTable().EntryOf(instruction)(frame);
 }
 
 // Returns the significand rounded to 53 bits, ties to even, as a 64-bit significand again;
@@ -35,48 +42,111 @@ inline ExtendedBits RoundedTo53Bits(ExtendedBits x) {
 }
 
 // FPTAN whose tangent keeps only 53 bits.
-inline TangentPair<ExtendedBits> TangentTo53Bits(ExtendedBits t) {
-  const TangentPair<ExtendedBits> pair = SoundTable().PartialTangent(t);
-  return {pair.x, RoundedTo53Bits(pair.y)};
+inline void TangentTo53Bits(X87Frame& frame) {
+  RunSoundly(Instruction::PartialTangent, frame);
+  frame.stack[1] = RoundedTo53Bits(frame.stack[1]);
 }
 
-// FADD that rounds to 53 bits: on the x87 with the precision control at 53 bits (control
-// word 027F), as a unit whose reset left it there rounds; elsewhere by rounding again.
-inline ExtendedBits AddTo53Bits(ExtendedBits a, ExtendedBits b) {
-#if TORVANIX_HAS_X87
-  constexpr std::uint16_t kDoublePrecision = 0x027F;  // PC = 10, else as after a reset
-  x87::Reset();
-  x87::LoadControlWord(kDoublePrecision);
-  const x87::Extended left = x87::Load(a);
-  ExtendedBits sum;
-  x87::Store(x87::Add(left, x87::Load(b)), sum);
-  return sum;
-#else
-  return RoundedTo53Bits(SoundTable().Add(a, b));
-#endif
+// FSIN through a Double, as an emulator that computes it with the host's sine rounds it.
+inline void SineTo53Bits(X87Frame& frame) {
+  RunSoundly(Instruction::Sine, frame);
+  frame.stack[0] = RoundedTo53Bits(frame.stack[0]);
+}
+
+// An instruction run with its precision control held at 53 bits, as a unit whose reset left
+// it there rounds.
+template <Instruction kInstruction>
+void At53Bits(X87Frame& frame) {
+  frame.control = (frame.control & ~ControlWord::kPrecisionField) | ControlWord::kPrecision53;
+  RunSoundly(kInstruction, frame);
+}
+
+// An instruction run with its precision control held at 64 bits, whatever the control word
+// says, as a unit that ignores precision control rounds.
+template <Instruction kInstruction>
+void IgnoringPrecision(X87Frame& frame) {
+  const std::uint16_t control = frame.control;
+  frame.control |= ControlWord::kPrecision64;
+  RunSoundly(kInstruction, frame);
+  frame.control = control;
 }
 
 // FSQRT one unit above the correct root wherever that is finite and not zero.
-inline ExtendedBits SquareRootOneUnitHigh(ExtendedBits x) {
-  ExtendedBits root = SoundTable().SquareRoot(x);
+inline void SquareRootOneUnitHigh(X87Frame& frame) {
+  RunSoundly(Instruction::SquareRoot, frame);
+  ExtendedBits& root = frame.stack[0];
   const int biased = root.signExponent & ExtendedFormat::kExponentMask;
   if (biased != 0 && biased != ExtendedFormat::kExponentAllOnes && ~root.significand != 0) {
     ++root.significand;
   }
-  return root;
 }
 
-// FPREM whose partial steps develop one quotient bit fewer than the manuals allow, 31.
-inline ExtendedBits RemainderOfShortSteps(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
-  return soft::PartialRemainderWithStep(a, divisor, kFewestPartialStepBits - 1, incomplete);
+// FPREM whose partial steps develop stepBits quotient bits: the software unit's step, its
+// partial remainders replaced.
+template <int kStepBits>
+void RemainderOfSteps(X87Frame& frame) {
+  const ExtendedBits a = frame.stack[0], divisor = frame.stack[1];
+  soft::RunPartialRemainder(frame);
+  if ((frame.status & StatusWord::kCondition2) == 0) return;
+  bool incomplete = false;
+  frame.stack[0] = soft::PartialRemainderWithStep(a, divisor, kStepBits, incomplete);
+}
+// One quotient bit fewer than the manuals allow, 31, and the most they allow, 63.
+inline void RemainderOfShortSteps(X87Frame& frame) {
+  RemainderOfSteps<kFewestPartialStepBits - 1>(frame);
+}
+inline void RemainderOfLongSteps(X87Frame& frame) {
+  RemainderOfSteps<kMostPartialStepBits>(frame);
 }
 
-// Returns the sound table with entry replaced by spoilt.
-template <typename Entry>
-InstructionTable Spoilt(Entry InstructionTable::*entry, Entry spoilt) {
+// FBSTP refused, as Valgrind refuses it.
+[[noreturn]] inline void StorePackedDecimalThatIsIllegal(X87Frame&) {
+  ExecuteIllegalInstruction();
+}
+
+// An instruction run soundly but whose exception flags are never set: FWAIT then never traps.
+template <Instruction kInstruction>
+void WithoutFlags(X87Frame& frame) {
+  const std::uint16_t before = frame.status;
+  RunSoundly(kInstruction == Instruction::DivideAndWait ? Instruction::Divide : kInstruction,
+             frame);
+  constexpr std::uint16_t kFlags = StatusWord::kExceptions | StatusWord::kStackFault |
+                                   StatusWord::kErrorSummary | StatusWord::kBusy;
+  frame.status = static_cast<std::uint16_t>((frame.status & ~kFlags) | (before & kFlags));
+}
+
+// Returns the sound table with the entry of instruction replaced by spoilt.
+inline InstructionTable Spoilt(Instruction instruction, InstructionEntry spoilt) {
   InstructionTable table = SoundTable();
-  table.*entry = spoilt;
+  table.entries[static_cast<std::size_t>(instruction)] = spoilt;
   return table;
+}
+
+// Returns the sound table with FADD, FSUB, FMUL, FDIV and FSQRT deaf to precision control.
+inline InstructionTable IgnoringPrecisionControl() {
+  InstructionTable table = SoundTable();
+  table.name = "no precision control";
+  auto set = [&](Instruction instruction, InstructionEntry entry) {
+    table.entries[static_cast<std::size_t>(instruction)] = entry;
+  };
+  set(Instruction::Add, IgnoringPrecision<Instruction::Add>);
+  set(Instruction::Subtract, IgnoringPrecision<Instruction::Subtract>);
+  set(Instruction::Multiply, IgnoringPrecision<Instruction::Multiply>);
+  set(Instruction::Divide, IgnoringPrecision<Instruction::Divide>);
+  set(Instruction::SquareRoot, IgnoringPrecision<Instruction::SquareRoot>);
+  return table;
+}
+
+// Returns the sound table with no instruction setting an exception flag.
+template <std::size_t... kIndex>
+InstructionTable WithoutFlagsTable(std::index_sequence<kIndex...>) {
+  InstructionTable table = SoundTable();
+  table.name = "no flags";
+  ((table.entries[kIndex] = WithoutFlags<static_cast<Instruction>(kIndex)>), ...);
+  return table;
+}
+inline InstructionTable NeverSettingAFlag() {
+  return WithoutFlagsTable(std::make_index_sequence<kInstructionCount>());
 }
 
 }  // namespace torvanix::testing

@@ -12,6 +12,7 @@
 #include "probes/instruction_probe.h"
 #include "probes/instruction_table.h"
 #include "soft/soft_extended.h"
+#include "support/faulty_tables.h"
 
 namespace torvanix::testing {
 
@@ -33,41 +34,36 @@ inline ExtendedBits OneUnitAway(ExtendedBits x, bool up) {
   return x;
 }
 
-// The primitives of the simulated unit: the tangent and the logarithm one unit up where it
-// rounds the other way, the arctangent and 2^x - 1 one unit down, so both neighbours occur.
-inline TangentPair<ExtendedBits> OtherTangent(ExtendedBits t) {
-  const TangentPair<ExtendedBits> pair = SoftInstructionTable().PartialTangent(t);
-  if (!RoundedTheOtherWay(Instruction::PartialTangent, t)) return pair;
-  return {pair.x, OneUnitAway(pair.y, true)};
-}
-inline ExtendedBits OtherArctangent(ExtendedBits y, ExtendedBits x) {
-  const ExtendedBits angle = soft::PartialArctangent(y, x);
-  return RoundedTheOtherWay(Instruction::PartialArctangent, y, x) ? OneUnitAway(angle, false)
-                                                                  : angle;
-}
-inline ExtendedBits OtherYLog2X(ExtendedBits y, ExtendedBits x) {
-  const ExtendedBits product = soft::YLog2X(y, x);
-  return RoundedTheOtherWay(Instruction::YLog2X, y, x) ? OneUnitAway(product, true) : product;
-}
-inline ExtendedBits OtherTwoToXMinusOne(ExtendedBits x) {
-  const ExtendedBits power = soft::TwoToXMinusOne(x);
-  return RoundedTheOtherWay(Instruction::TwoToXMinusOne, x) ? OneUnitAway(power, false) : power;
-}
-
-// FPREM whose partial steps develop the most quotient bits the manuals allow.
-inline ExtendedBits RemainderOfLongSteps(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
-  return soft::PartialRemainderWithStep(a, divisor, kMostPartialStepBits, incomplete);
+// The primitives of the simulated unit, on the software unit's frames: the tangent and the
+// logarithm one unit up where it rounds the other way, the arctangent and 2^x - 1 one unit
+// down, so both neighbours occur. The probes' operands are read before the instruction runs
+// (a is ST(1) for the two that read it first).
+template <Instruction kInstruction, int kResult, bool kUp>
+void OtherPrimitive(X87Frame& frame) {
+  const InstructionShape& shape = ShapeOf(kInstruction);
+  const bool reversed = shape.operandForm == OperandForm::M80Reversed;
+  const ExtendedBits a = reversed ? frame.stack[1] : frame.stack[0];
+  const ExtendedBits b =
+      reversed ? frame.stack[0] : (shape.operandCount > 1 ? frame.stack[1] : ExtendedBits{});
+  SoftInstructionTable().EntryOf(kInstruction)(frame);
+  if (RoundedTheOtherWay(kInstruction, a, b)) {
+    frame.stack[kResult] = OneUnitAway(frame.stack[kResult], kUp);
+  }
 }
 
 // Returns the simulated unit's table.
 inline InstructionTable OtherX87Table() {
   InstructionTable table = SoftInstructionTable();
   table.name = "other x87";
-  table.PartialTangent = OtherTangent;
-  table.PartialArctangent = OtherArctangent;
-  table.YLog2X = OtherYLog2X;
-  table.TwoToXMinusOne = OtherTwoToXMinusOne;
-  table.PartialRemainder = RemainderOfLongSteps;
+  auto set = [&](Instruction instruction, InstructionEntry entry) {
+    table.entries[static_cast<std::size_t>(instruction)] = entry;
+  };
+  set(Instruction::PartialTangent, OtherPrimitive<Instruction::PartialTangent, 1, true>);
+  set(Instruction::PartialArctangent, OtherPrimitive<Instruction::PartialArctangent, 0, false>);
+  set(Instruction::YLog2X, OtherPrimitive<Instruction::YLog2X, 0, true>);
+  set(Instruction::TwoToXMinusOne, OtherPrimitive<Instruction::TwoToXMinusOne, 0, false>);
+  set(Instruction::PartialRemainder, RemainderOfLongSteps);
+  set(Instruction::RepeatedRemainder, RemainderOfLongSteps);
   return table;
 }
 

@@ -3,10 +3,11 @@
 Each result is the exact result rounded to the working format (nearest, ties to even); the
 masked invalid operation gives the default NaN, a division by zero an infinity.
 """
+from dataclasses import replace
 from fractions import Fraction
 from math import isqrt
 
-from .extended import (DEFAULT_NAN, EXTENDED, FINITE, QUIET_BIT, Value, finite, floor_log2,
+from .extended import (DEFAULT_NAN, EXTENDED, FINITE, QUIET_BIT, finite, floor_log2,
                        infinity, nan, power_of_two, round_to)
 
 # Beyond this many binary places a scale over- or underflows whatever its operand.
@@ -33,11 +34,12 @@ def has_nan(*values):
 
 
 def change_sign(value):
-    return Value(value.kind, not value.negative, value.magnitude, value.significand)
+    """The value with its sign flipped, nothing else: an unsupported encoding stays one."""
+    return replace(value, negative=not value.negative)
 
 
 def absolute(value):
-    return Value(value.kind, False, value.magnitude, value.significand)
+    return replace(value, negative=False)
 
 
 def _rounded(value):

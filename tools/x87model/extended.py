@@ -5,10 +5,12 @@ represent; rounding to a format is to nearest with ties to even, with the format
 range: a value that rounds beyond the largest finite number becomes an infinity, a value below
 the normal range lands on the subnormal grid or at zero.
 """
-from dataclasses import dataclass
+from dataclasses import dataclass, field
 from fractions import Fraction
 
-FINITE, INFINITE, NAN = "finite", "infinite", "nan"
+# UNSUPPORTED: an 80-bit encoding the 387 and later refuse as an operand (an unnormal, a
+# pseudo-infinity or a pseudo-NaN: integer bit clear with a non-zero exponent field).
+FINITE, INFINITE, NAN, UNSUPPORTED = "finite", "infinite", "nan", "unsupported"
 
 
 @dataclass(frozen=True)
@@ -35,11 +37,22 @@ INTEGER_BIT = 0x8000000000000000  # the explicit leading bit
 
 @dataclass(frozen=True)
 class Value:
-    """A value of the working format: finite (exact magnitude), infinite or a NaN."""
+    """A value of the working format: finite (exact magnitude), infinite, a NaN, or an
+    unsupported encoding (its 64 significand bits and exponent field kept as found)."""
     kind: str
     negative: bool
     magnitude: Fraction = Fraction(0)
     significand: int = 0  # a NaN's 64 significand bits, explicit and quiet bits included
+    # Decoded from an 80-bit encoding with exponent field 0 and a non-zero significand (a
+    # denormal or a pseudo-denormal): an operand that raises DE. Not part of the value.
+    denormal: bool = field(default=False, compare=False)
+    exponent_field: int = 0  # an unsupported encoding's biased exponent
+
+    def is_unsupported(self):
+        return self.kind == UNSUPPORTED
+
+    def is_signalling(self):
+        return self.kind == NAN and not self.significand & QUIET_BIT
 
     def is_nan(self):
         return self.kind == NAN
@@ -99,28 +112,71 @@ def floor_log2(magnitude):
     return exponent
 
 
-def round_to(fmt, value, negative=None):
-    """The rational value rounded to fmt, to nearest with ties to even, range respected."""
+# The rounding control's directions (x87model/status.py names them for the control word).
+NEAREST, DOWN, UP, TOWARD_ZERO = "nearest", "down", "up", "toward zero"
+
+
+def round_integer(magnitude, negative, direction=NEAREST):
+    """(whole, inexact): a non-negative rational magnitude of the given sign rounded to an
+    integer magnitude in direction (ties to even to nearest)."""
+    whole, remainder = divmod(magnitude.numerator, magnitude.denominator)
+    if remainder == 0:
+        return whole, False
+    if direction == NEAREST:
+        twice = 2 * remainder
+        up = twice > magnitude.denominator or (twice == magnitude.denominator and whole & 1)
+    else:
+        up = direction == (DOWN if negative else UP)
+    return whole + int(bool(up)), True
+
+
+def round_directed(fmt, value, negative=None, direction=NEAREST, precision=None):
+    """(Value, inexact, tiny): the rational value rounded to fmt in direction, to precision
+    significand bits (fmt's own by default) with fmt's exponent range. Below the normal range
+    the result keeps the bits at the places a normal value of that precision keeps, as the
+    x87's precision control rounds a denormal; tiny says the result, rounded as if the
+    exponent had no lower limit, lies below the normal range (the x87 looks after rounding).
+    Beyond the largest finite value of that precision: an infinity, or the largest where the
+    direction leads away from it."""
     value = Fraction(value)
     if negative is None:
         negative = value < 0
+    precision = precision or fmt.precision
     magnitude = abs(value)
     if magnitude == 0:
-        return finite(0, negative)
+        return finite(0, negative), False, False
     # Step 1: the quantum, the weight of the last significand bit at this magnitude.
-    exponent = max(floor_log2(magnitude), fmt.min_exponent)
-    quantum = exponent - (fmt.precision - 1)
-    scaled = magnitude / power_of_two(quantum)
-    # Step 2: round the scaled magnitude to an integer, ties to even.
-    whole, remainder = divmod(scaled.numerator, scaled.denominator)
-    twice = 2 * remainder
-    if twice > scaled.denominator or (twice == scaled.denominator and whole & 1):
-        whole += 1
+    exponent = floor_log2(magnitude)
+    quantum = max(exponent, fmt.min_exponent) - (precision - 1)
+    # Step 2: round the scaled magnitude to an integer in the direction.
+    whole, inexact = round_integer(magnitude / power_of_two(quantum), negative, direction)
     rounded = whole * power_of_two(quantum)
-    # Step 3: beyond the largest finite number is an infinity.
+    unbounded, _ = round_integer(magnitude / power_of_two(exponent - (precision - 1)), negative,
+                                 direction)
+    tiny = unbounded * power_of_two(exponent - (precision - 1)) < power_of_two(fmt.min_exponent)
+    # Step 3: beyond the largest finite number: an infinity, or the largest itself when the
+    # direction leads towards zero.
     if rounded >= power_of_two(fmt.max_exponent + 1):
-        return infinity(negative)
-    return finite(rounded, negative)
+        largest = (2 - power_of_two(1 - precision)) * power_of_two(fmt.max_exponent)
+        towards_zero = direction == TOWARD_ZERO or direction == (UP if negative else DOWN)
+        return (finite(largest, negative) if towards_zero else infinity(negative)), True, False
+    return finite(rounded, negative), inexact, tiny
+
+
+def overflows(fmt, value, direction=NEAREST, precision=None):
+    """True when the rational value, rounded in direction to precision bits with no upper
+    limit on the exponent, lies beyond fmt's largest finite number (OE)."""
+    magnitude = abs(Fraction(value))
+    if magnitude == 0:
+        return False
+    quantum = floor_log2(magnitude) - ((precision or fmt.precision) - 1)
+    whole, _ = round_integer(magnitude / power_of_two(quantum), value < 0, direction)
+    return whole * power_of_two(quantum) >= power_of_two(fmt.max_exponent + 1)
+
+
+def round_to(fmt, value, negative=None):
+    """The rational value rounded to fmt, to nearest with ties to even, range respected."""
+    return round_directed(fmt, value, negative)[0]
 
 
 def neighbour(fmt, value, units):
@@ -155,6 +211,9 @@ def encode(fmt, value):
     if value.kind == NAN:
         fraction = (value.significand & ~INTEGER_BIT) >> (64 - fmt.precision)
         return sign | all_ones | leading | fraction
+    if value.kind == UNSUPPORTED:
+        assert fmt is EXTENDED
+        return sign | value.exponent_field << 64 | value.significand
     assert is_representable(fmt, value), (fmt.name, value)
     if value.magnitude == 0:
         return sign
@@ -176,12 +235,15 @@ def decode(fmt, bits):
     biased = bits >> width & ((1 << fmt.exponent_bits) - 1)
     significand = bits & ((1 << width) - 1)
     fraction = significand & ((1 << (fmt.precision - 1)) - 1)
+    if explicit and biased and not significand & INTEGER_BIT:
+        return Value(UNSUPPORTED, negative, significand=significand, exponent_field=biased)
     if biased == (1 << fmt.exponent_bits) - 1:
         if fraction == 0:
             return infinity(negative)
         return nan(negative, fraction << (64 - fmt.precision))
     if biased == 0:
-        return finite(significand * power_of_two(fmt.min_exponent - (fmt.precision - 1)), negative)
+        magnitude = significand * power_of_two(fmt.min_exponent - (fmt.precision - 1))
+        return Value(FINITE, negative, Fraction(magnitude), denormal=significand != 0)
     if not explicit:
         significand |= 1 << (fmt.precision - 1)
     return finite(significand * power_of_two(biased - fmt.bias - (fmt.precision - 1)), negative)

@@ -9,8 +9,8 @@ import math
 from fractions import Fraction
 
 from . import arithmetic as unit
-from .extended import (DEFAULT_NAN, EXTENDED, ONE, finite, floor_log2, infinity, neighbour,
-                       power_of_two, round_to)
+from .extended import (DEFAULT_NAN, EXTENDED, NEAREST, ONE, finite, floor_log2, infinity,
+                       neighbour, power_of_two, round_directed, round_to)
 from .series import atan_bounds, atanh_bounds, expm1_bounds, ln2_bounds, pi_bounds, sin_cos_bounds
 
 FIRST_EXTRA_BITS = 128
@@ -25,9 +25,10 @@ nudges = {}
 trace = None
 
 
-def round_bounds(bounds, fmt=EXTENDED, name=""):
+def round_bounds(bounds, fmt=EXTENDED, name="", direction=NEAREST):
     """bounds(bits) gives Fractions lo <= value <= hi good to about bits bits; returns the
-    value rounded to fmt, raising the precision until the rounding is decided."""
+    value rounded to fmt in direction (to nearest by default), raising the precision until
+    the rounding is decided."""
     index = statistics["evaluations"]
     statistics["evaluations"] += 1
     if trace is not None:
@@ -36,8 +37,8 @@ def round_bounds(bounds, fmt=EXTENDED, name=""):
     while extra <= LAST_EXTRA_BITS:
         lo, hi = bounds(fmt.precision + extra)
         assert lo <= hi
-        rounded = round_to(fmt, lo)
-        if rounded == round_to(fmt, hi):
+        rounded = round_directed(fmt, lo, direction=direction)[0]
+        if rounded == round_directed(fmt, hi, direction=direction)[0]:
             statistics["widest_extra_bits"] = max(statistics["widest_extra_bits"], extra)
             return neighbour(fmt, rounded, nudges[index]) if index in nudges else rounded
         statistics["retries"] += 1
@@ -209,3 +210,54 @@ def partial_arctangent(y, x):
     if slope == 0 and not left:
         return finite(0, y.negative)
     return round_bounds(bounds, name="FPATAN")
+
+
+# FSIN and FCOS reduce their argument exactly against the x87's own 66-bit pi.
+REDUCTION_PI = Fraction(0xC90FDAA22168C234C, 1 << 66)
+
+
+def sine_or_cosine(x, cosine):
+    """sin(x pi / p) or cos(x pi / p) for a finite non-zero x below 2^63, p = REDUCTION_PI,
+    correctly rounded: what Intel's and AMD's FSIN and FCOS compute to within one unit."""
+    # Step 1: u = 2 |x| / p = q + w exactly, |w| at most 1/2.
+    u = 2 * x.magnitude / REDUCTION_PI
+    q = math.floor(u)
+    w = u - q
+    if w > Fraction(1, 2):
+        q, w = q + 1, w - 1
+    # Step 2: the function of x pi / p is that of (q + w) pi / 2: sin, cos, -sin, -cos of
+    # w pi / 2 as q mod 4 is 0 to 3 (one quarter on for the cosine).
+    quadrant = (q + (1 if cosine else 0)) % 4
+    take_cosine = quadrant % 2 == 1
+    negative = (quadrant >= 2) ^ (x.negative and not cosine) ^ (w < 0 and not take_cosine)
+    g = abs(w)
+
+    def bounds(bits):
+        # v = g pi / 2 from 0 to pi / 4, where sin rises and cos falls.
+        pi_lo, pi_hi = pi_interval(bits + 8 - min(0, floor_log2(g)))
+        v_lo, v_hi = g * pi_lo / 2, g * pi_hi / 2
+        p = bits + 12 - floor_log2(v_lo)
+        (sin_lo, _), (cos_lo, _) = sin_cos_bounds(v_lo, p)
+        (_, sin_hi), (_, cos_hi) = sin_cos_bounds(v_hi, p)
+        lo, hi = (Fraction(cos_hi, 1 << p), Fraction(cos_lo, 1 << p)) if take_cosine else (
+            Fraction(sin_lo, 1 << p), Fraction(sin_hi, 1 << p))
+        lo, hi = min(lo, hi), max(lo, hi)
+        return (-hi, -lo) if negative else (lo, hi)
+
+    return round_bounds(bounds, name="FCOS" if cosine else "FSIN")
+
+
+def y_log2_x_plus_one(y, x):
+    """FYL2XP1 for finite non-zero y and a finite non-zero x above -1: y log2(1 + x) in one
+    rounding."""
+    base = 1 + x.signed()
+    exponent = floor_log2(base)
+    if base == power_of_two(exponent):
+        return round_to(EXTENDED, y.signed() * exponent)
+
+    def bounds(bits):
+        lo, hi = log2_interval(base, bits)
+        ends = sorted((y.signed() * lo, y.signed() * hi))
+        return ends[0], ends[1]
+
+    return round_bounds(bounds, name="FYL2XP1")
