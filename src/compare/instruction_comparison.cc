@@ -17,96 +17,6 @@ namespace torvanix {
 
 namespace {
 
-// The control words besides the reset one.
-constexpr std::uint16_t kPrecision24 = ControlWord::kReset & ~ControlWord::kPrecisionField;
-constexpr std::uint16_t kPrecision53 = kPrecision24 | ControlWord::kPrecision53;
-constexpr std::uint16_t kRoundUp = ControlWord::kReset | ControlWord::kRoundUp;
-constexpr std::uint16_t kRoundDown = ControlWord::kReset | ControlWord::kRoundDown;
-constexpr std::uint16_t kRoundTowardZero = ControlWord::kReset | ControlWord::kRoundTowardZero;
-
-using I = Instruction;
-// clang-format off
-constexpr ComparedInstruction kCompared[] = {
-    {I::StoreSingle},
-    {I::StoreDouble},
-    {I::Add},
-    {I::Subtract},
-    {I::Multiply},
-    {I::Divide},
-    {I::SquareRoot},
-    {I::PartialRemainder},
-    {I::RoundToInteger},
-    {I::Scale},
-    {I::PartialTangent},
-    {I::PartialArctangent},
-    {I::YLog2X},
-    {I::TwoToXMinusOne},
-    {I::Sine},
-    {I::Cosine},
-    {I::SineCosine},
-    {I::YLog2XPlusOne},
-    {I::PartialRemainderNearest},
-    {I::Extract},
-    {I::StoreInteger16Pop},
-    {I::StoreInteger32Pop},
-    {I::StoreInteger64Pop},
-    {I::StoreTruncated64},
-    {I::LoadPackedDecimal},
-    {I::StorePackedDecimal},
-    {I::CompareStatus},
-    {I::CompareQuietFlags},
-    {I::Examine},
-    {I::Add, kPrecision24},
-    {I::Subtract, kPrecision24},
-    {I::Multiply, kPrecision24},
-    {I::Divide, kPrecision24},
-    {I::SquareRoot, kPrecision24},
-    {I::Add, kPrecision53},
-    {I::Subtract, kPrecision53},
-    {I::Multiply, kPrecision53},
-    {I::Divide, kPrecision53},
-    {I::SquareRoot, kPrecision53},
-    {I::Add, kRoundUp},
-    {I::Multiply, kRoundUp},
-    {I::Divide, kRoundUp},
-    {I::SquareRoot, kRoundUp},
-    {I::RoundToInteger, kRoundUp},
-    {I::StoreInteger32Pop, kRoundUp},
-    {I::StoreSingle, kRoundUp},
-    {I::StoreDouble, kRoundUp},
-    {I::Add, kRoundDown},
-    {I::Multiply, kRoundDown},
-    {I::Divide, kRoundDown},
-    {I::SquareRoot, kRoundDown},
-    {I::RoundToInteger, kRoundDown},
-    {I::StoreInteger32Pop, kRoundDown},
-    {I::StoreSingle, kRoundDown},
-    {I::StoreDouble, kRoundDown},
-    {I::Add, kRoundTowardZero},
-    {I::Multiply, kRoundTowardZero},
-    {I::Divide, kRoundTowardZero},
-    {I::SquareRoot, kRoundTowardZero},
-    {I::RoundToInteger, kRoundTowardZero},
-    {I::StoreInteger32Pop, kRoundTowardZero},
-    {I::StoreSingle, kRoundTowardZero},
-    {I::StoreDouble, kRoundTowardZero},
-};
-// clang-format on
-
-// Returns the stream a row draws its operands from: a reset row its instruction's, as before
-// the control words came, the others one each after the instructions.
-std::uint64_t StreamOf(ComparedInstruction compared) {
-  if (compared.control == ControlWord::kReset)
-    return static_cast<std::uint64_t>(compared.instruction);
-  std::uint64_t stream = kInstructionCount;
-  for (const ComparedInstruction& row : kCompared) {
-    if (row.control == ControlWord::kReset) continue;
-    if (row.instruction == compared.instruction && row.control == compared.control) break;
-    ++stream;
-  }
-  return stream;
-}
-
 // One operand set of a block and the results of both units.
 struct ComparedSet {
   ExtendedBits a;
@@ -214,7 +124,7 @@ class RandomInstructions final : public RowWork {
                     ComparisonRow& row) const override {
     const std::uint64_t first = SetsBefore(block);
     std::vector<ComparedSet> sets(SetsBefore(block + 1) - first);
-    OperandSource source(RandomStream(seed_, StreamOf(compared_), block));
+    OperandSource source(RandomStream(seed_, OperandStreamOf(compared_), block));
     for (ComparedSet& set : sets) {
       DrawOperands(compared_.instruction, compared_.control, source, set.a, set.b);
     }
@@ -295,17 +205,6 @@ class RandomInstructions final : public RowWork {
 };
 
 }  // namespace
-
-std::span<const ComparedInstruction> ComparedInstructions() {
-  return kCompared;
-}
-
-std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name) {
-  for (const ComparedInstruction& compared : kCompared) {
-    if (name == ProbeName(compared.instruction, compared.control)) return compared;
-  }
-  return std::nullopt;
-}
 
 CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& tested,
                                 const ProbeResult& reference) {

@@ -11,6 +11,7 @@
 
 #include "base/ieee.h"
 #include "base/x87_words.h"
+#include "compare/compared_instructions.h"
 #include "compare/comparison_row.h"
 #include "compare/row_work.h"
 #include "probes/acceptance.h"
@@ -19,21 +20,6 @@
 #include "probes/probe_runner.h"
 
 namespace torvanix {
-
-// An instruction the comparison draws operands for, under one control word.
-struct ComparedInstruction {
-  Instruction instruction;
-  std::uint16_t control = ControlWord::kReset;
-};
-
-// Returns the rows of the comparison, the instructions that round or compute, in the order
-// of its report: each at the reset control word, then those the precision and rounding
-// controls reach under each of them.
-std::span<const ComparedInstruction> ComparedInstructions();
-
-// Returns the compared instruction whose row the report names name ("fadd", "fadd/pc24"), or
-// nothing.
-std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name);
 
 // How the tested result of one operand set stands against the reference's, taken for the
 // correctly rounded one as a probe's expected result is: the verdict (probes/acceptance.h)
