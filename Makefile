@@ -3,9 +3,9 @@
 # for the other targets, `make static` the programs to copy into a guest, `make image` a PC
 # image that boots the program and `make package` a Debian package.
 #
-# `make run` needs only what the program uses (a C++ compiler, CMake, make and ncurses): a
-# build directory it configures leaves the tests out, and `make build` or `make test` switch
-# them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
+# `make run` needs only what the program uses (a C++ compiler, CMake, make, ncurses and the
+# JSON library): a build directory it configures leaves the tests out, and `make build` or
+# `make test` switch them on. Each goal first has tools/install_packages.sh install the Debian packages it needs
 # (or print the command that does, and stop); PACKAGES=true leaves that out where the
 # libraries come from elsewhere.
 BUILD_DIR ?= build
@@ -78,13 +78,14 @@ bench:
 	$(PACKAGES) bench
 	cmake -S . -B $(BENCH_DIR) -DTORVANIX_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target float_ops_bench timed_loops_bench soft_ops_bench \
-	  soft_primitives_bench units_bench calibration_bench
+	  soft_primitives_bench units_bench calibration_bench compare_bench
 	./$(BENCH_DIR)/float_ops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/timed_loops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/soft_ops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/soft_primitives_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/units_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/calibration_bench $(BENCH_FLAGS)
+	./$(BENCH_DIR)/compare_bench $(BENCH_FLAGS)
 
 # The libFuzzer targets, built with clang and the sanitizers in their own build directory, each
 # run for FUZZ_SECONDS; FUZZ_WORKERS above 1 runs each in fork mode with that many processes.

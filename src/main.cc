@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -15,6 +16,8 @@
 #include "control/startup.h"
 #include "fpu/float_unit.h"
 #include "platform/curses_terminal.h"
+#include "platform/interrupt_signals.h"
+#include "platform/machine_facts.h"
 #include "platform/monotonic_clock.h"
 #include "platform/signal_guard.h"
 #include "platform/system_clock.h"
@@ -58,15 +61,28 @@ int main(int argc, char** argv) {
     // Only --bench and --compare write to standard error as they go: their progress line,
     // on a terminal.
     const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
+    const int columns = torvanix::TerminalColumns(STDERR_FILENO);
+    // A comparison can run for hours: Ctrl-C and SIGTERM end it early with what it has done.
+    std::optional<torvanix::InterruptSignals> interrupts;
+    if (commandLine.mode == torvanix::RunMode::Compare) interrupts.emplace();
     torvanix::WriteErrorKeeper keeper(*std::cout.rdbuf());
     std::ostream out(&keeper);
-    const int status = torvanix::RunCommandLine(commandLine, out, std::cerr,
-                                                {unit, guard, monotonicClock, errIsTerminal});
-    return StatusAfterFlush(status, out, keeper);
+    const int status = torvanix::RunCommandLine(
+        commandLine, out, std::cerr,
+        {unit, guard, monotonicClock, errIsTerminal,
+         columns > 0 ? static_cast<std::size_t>(columns) : 80, interrupts ? &*interrupts : nullptr,
+         torvanix::ProcessorName(), torvanix::UsableProcessors()});
+    const int flushed = StatusAfterFlush(status, out, keeper);
+    // A run a signal stopped says so as a process the signal ended would: 128 + its number.
+    return interrupts && interrupts->Requested() ? 128 + interrupts->SignalNumber() : flushed;
   }
   int width = 80;
   std::string error;
-  auto terminal = torvanix::OpenCursesTerminal(width, error);
+  // The window title names the unit the menus compute on.
+  const std::string title = unit.kind == torvanix::UnitKind::Hardware
+                                ? "torvanix: the x87"
+                                : "torvanix: the software unit";
+  auto terminal = torvanix::OpenCursesTerminal(title, width, error);
   if (!terminal) {
     std::fprintf(stderr, "torvanix: %s\n", error.c_str());
     return 1;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the Makefile's goals need, named by group (test when none
 # is named):
-#   program  `make run`: a C++ compiler, CMake, make and ncurses
-#   test     `make test`: the program's, GoogleTest, GMP, MPFR, the JSON library, tmux, Python
+#   program  `make run`: a C++ compiler, CMake, make, ncurses and the JSON library
+#   test     `make test`: the program's, GoogleTest, GMP, MPFR, tmux, Python
 #   bench    `make bench`: the program's and Google Benchmark
 #   fuzz     `make fuzz`: the program's, clang and its libFuzzer and sanitizer runtimes
 #   aarch64  `make test-aarch64`: the tests', the cross compiler, qemu-user, arm64 libraries
@@ -29,18 +29,19 @@ wanted=()
 # Adds one group's packages to wanted, those of the group it builds on first.
 AddGroup() {
   case $1 in
-    program) wanted+=(g++ cmake make libncurses-dev) ;;
+    program) wanted+=(g++ cmake make libncurses-dev nlohmann-json3-dev) ;;
     test)
       AddGroup program
-      wanted+=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev nlohmann-json3-dev tmux locales
-               python3)
+      wanted+=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev tmux locales python3)
       ;;
     bench) AddGroup program && wanted+=(libbenchmark-dev) ;;
     # clang only recommends the runtimes, which a --no-install-recommends install leaves out.
     fuzz) AddGroup program && wanted+=(clang libclang-rt-dev) ;;
+    # The tests run under qemu-user on the arm64 C and C++ libraries, not the cross ones.
     aarch64)
       AddGroup test
-      wanted+=(g++-aarch64-linux-gnu qemu-user "${test_libraries[@]/%/:arm64}")
+      wanted+=(g++-aarch64-linux-gnu qemu-user "${test_libraries[@]/%/:arm64}" libc6:arm64
+               libstdc++6:arm64)
       ;;
     i386) AddGroup test && wanted+=("${multilib[@]}" "${test_libraries[@]/%/:i386}") ;;
     static) AddGroup program && wanted+=(file tmux "${multilib[@]}" libncurses-dev:i386) ;;

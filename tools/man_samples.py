@@ -2,13 +2,13 @@
 """The man page's samples of the --compare reports, filled in from the program's output.
 
 A sample is a .EX block that starts with the command, as typed, and that a comment line
-just above names the lines of the command's report it shows; a gap between them is a
-line "...":
+just above names the lines of the command's report it shows, "last" for its last line; a
+gap between them is a line "...":
 
-    .\\" sample: lines 1-3 26-27 of the report below
+    .\\" sample: lines 1-5 last of the report below
     .EX
     $ torvanix \\-\\-compare 10000 \\-\\-seed 42
-    (the report's lines 1 to 3, "...", then its lines 26 and 27)
+    (the report's lines 1 to 5, "...", then its last line)
     .EE
 
     man_samples.py --write PROGRAM    run each sample's command with PROGRAM and rewrite the
@@ -22,7 +22,8 @@ from dataclasses import dataclass
 from pathlib import Path
 
 MAN_PAGE = Path(__file__).resolve().parent.parent / "man" / "torvanix.1"
-MARKER = re.compile(r'^\.\\" sample: lines ([0-9 -]+) of the report below$')
+MARKER = re.compile(r'^\.\\" sample: lines ([0-9 -]+(?: last)?) of the report below$')
+LAST = 0  # the number that stands for the report's last line
 PROMPT = "$ torvanix "
 GAP = "..."
 
@@ -30,7 +31,7 @@ GAP = "..."
 @dataclass
 class Sample:
     arguments: list  # the command's arguments, the program's name left out
-    numbers: list  # the report's line numbers shown, from 1, in order
+    numbers: list  # the report's line numbers shown, from 1, in order; LAST for the last
     shown: list  # the report's lines as the man page shows them, unescaped, gaps left out
     first: int  # the index in the man page's lines of the block's command line
     end: int  # the index of its ".EE"
@@ -48,12 +49,20 @@ def unroff(text):
 
 
 def line_numbers(ranges):
-    """The numbers of "1-3 26-27": 1, 2, 3, 26, 27."""
+    """The numbers of "1-3 26-27 last": 1, 2, 3, 26, 27, LAST."""
     numbers = []
     for piece in ranges.split():
+        if piece == "last":
+            numbers.append(LAST)
+            continue
         low, _, high = piece.partition("-")
         numbers.extend(range(int(low), int(high or low) + 1))
     return numbers
+
+
+def report_line(lines, number):
+    """The report's line of that number, LAST for its last one."""
+    return lines[-1] if number == LAST else lines[number - 1]
 
 
 def samples(man_lines):
@@ -88,7 +97,7 @@ def block(sample, lines):
     for number in sample.numbers:
         if written and number != previous + 1:
             written.append("\\&" + GAP)
-        written.append(roff(lines[number - 1]))
+        written.append(roff(report_line(lines, number)))
         previous = number
     return written
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 
 namespace torvanix {
 
@@ -64,12 +65,16 @@ class InstructionGuard {
   // when it returned, and also when every piece was done as a watchdog ran out, on the
   // body's way out. A stopped body leaves the piece in hand half done: the caller resets the
   // unit before it uses it again. The body allocates nothing and takes no lock, as a jump out
-  // of malloc or out of a held lock would break what it left. Guards do not nest.
+  // of malloc or out of a held lock would break what it left. Runs do not nest, and a guard
+  // runs on one thread at a time.
   virtual GuardedEnd Run(void (*body)(void* context), void* context,
                          const GuardedProgress& progress) = 0;
   // Sets how long one run may take before it counts as no answer; a guard without a
   // watchdog has nothing to set.
   virtual void SetPatience(std::chrono::microseconds) {}
+  // Returns a guard like this one, of the same patience, for another thread: the threads of
+  // a run each guard their own bodies, at the same time.
+  virtual std::unique_ptr<InstructionGuard> ForAnotherThread() = 0;
 };
 
 // The guard for code that cannot trap or hang (or a test that wants a trap to stop it):
@@ -79,6 +84,9 @@ class UnguardedRun final : public InstructionGuard {
   GuardedEnd Run(void (*body)(void* context), void* context, const GuardedProgress&) override {
     body(context);
     return GuardedEnd::Finished;
+  }
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override {
+    return std::make_unique<UnguardedRun>();
   }
 };
 

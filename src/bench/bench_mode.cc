@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <string>
 
 #include "bench/benchmark_table.h"
 #include "bench/per_repetition.h"
 #include "numtext/number_text.h"
+#include "report/json_line.h"
 #include "report/progress_line.h"
 #include "report/report_text.h"
 
@@ -45,10 +47,14 @@ Measurement MeasureLoop(MonotonicClock& clock, ProgressLine& progress,
     loop(vars, bench.repetitions);
     const std::int64_t end = clock.ReadNanoseconds();
     measurement.elapsed.push_back(end - start);
-    progress.Update(end, [&] {
-      return "benchmarking: " + std::to_string(place.number) + " of 24, " + bench.name + " " +
-             TypeName(type) + ", run " + std::to_string(run + 1) + " of " +
-             std::to_string(place.runs);
+    progress.Update(end, [&](std::size_t width) {
+      const std::string name = std::string(bench.name) + " " + TypeName(type);
+      const std::string number = std::to_string(place.number);
+      const std::string done = std::to_string(run + 1);
+      const std::string runs = std::to_string(place.runs);
+      const std::string full =
+          "benchmarking: " + number + " of 24, " + name + ", run " + done + " of " + runs;
+      return full.size() <= width ? full : number + "/24 " + name + " " + done + "/" + runs;
     });
   }
   measurement.resultBits =
@@ -70,21 +76,26 @@ void WriteTextLine(std::ostream& out, const Measurement& m, bool repeated) {
   }
 }
 
-// Every text in the object is plain: names, type names, number texts and hex digits need
-// no escapes.
-void WriteJsonLine(std::ostream& out, const Measurement& m, bool repeated) {
+// Returns nanoseconds as the number the text report shows, rounded to two decimals.
+double ShownNanoseconds(double nanoseconds) {
+  return std::strtod(NanosecondsText(nanoseconds).c_str(), nullptr);
+}
+
+void WriteJsonMeasurement(std::ostream& out, const Measurement& m, bool repeated) {
   const TimingSummary summary = SummarizeTimings(m.elapsed, m.bench->repetitions);
-  out << "{\"operation\":\"" << m.bench->name << "\",\"precision\":\"" << TypeName(m.type)
-      << "\",\"repetitions\":" << m.bench->repetitions << ",\"result_text\":\""
-      << ResultText(m.resultBits, m.type) << "\",\"result_bits\":\""
-      << PatternText(m.resultBits, m.type)
-      << "\",\"ns_per_repetition\":" << NanosecondsText(summary.median);
+  JsonObject object;
+  object["operation"] = m.bench->name;
+  object["precision"] = TypeName(m.type);
+  object["repetitions"] = m.bench->repetitions;
+  object["result_text"] = ResultText(m.resultBits, m.type);
+  object["result_bits"] = PatternText(m.resultBits, m.type);
+  object["ns_per_repetition"] = ShownNanoseconds(summary.median);
   if (repeated) {
-    out << ",\"runs\":" << m.elapsed.size()
-        << ",\"min_ns_per_repetition\":" << NanosecondsText(summary.minimum)
-        << ",\"median_ns_per_repetition\":" << NanosecondsText(summary.median);
+    object["runs"] = m.elapsed.size();
+    object["min_ns_per_repetition"] = ShownNanoseconds(summary.minimum);
+    object["median_ns_per_repetition"] = ShownNanoseconds(summary.median);
   }
-  out << "}\n";
+  WriteJsonLine(out, object);
 }
 
 }  // namespace
@@ -108,7 +119,7 @@ int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
   const int runs = repeated ? options.repeat : 1;
   // The one reading outside the runs, and only for the progress line's start.
   ProgressLine progress(err, options.showProgress,
-                        options.showProgress ? clock.ReadNanoseconds() : 0);
+                        options.showProgress ? clock.ReadNanoseconds() : 0, options.columns);
   int number = 0;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
@@ -116,7 +127,7 @@ int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
       const Measurement m = MeasureLoop(clock, progress, bench, options.unit, type, place);
       progress.Wipe();
       if (options.json) {
-        WriteJsonLine(out, m, repeated);
+        WriteJsonMeasurement(out, m, repeated);
       } else {
         WriteTextLine(out, m, repeated);
       }

@@ -1,6 +1,7 @@
 // --bench: the 24 timed loops on fixed operands, timed with a monotonic clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -15,6 +16,7 @@ struct BenchOptions {
   int repeat = 0;     // runs of every loop, reported as minimum and median; 0 for one run
   UnitKind unit = kDefaultUnit;  // whose loops run
   bool showProgress = false;     // a progress line on err once the run takes more than a second
+  std::size_t columns = 80;      // the width of the terminal err is, for the progress line
 };
 
 // The minimum and median of a loop's nanoseconds per repetition; an even count takes the

@@ -1,79 +1,123 @@
 #include "compare/compare_mode.h"
 
 #include <algorithm>
-#include <string>
+#include <utility>
 
+#include "compare/agreement_picture.h"
+#include "compare/instruction_comparison.h"
 #include "compare/operation_comparison.h"
+#include "compare/progress_text.h"
 #include "report/progress_line.h"
-#include "report/report_text.h"
 
 namespace torvanix {
 
 namespace {
 
-constexpr std::size_t kOperationWidth = 14;  // "multiplication"
-constexpr std::size_t kCountWidth = 10;
-// Operand sets between two looks at the clock for the progress line.
-constexpr std::uint64_t kChunk = 1 << 14;
+// Writes each row as it is done, the progress line wiped first, and keeps the line up to
+// date in between.
+class ReportSink final : public RowSink {
+ public:
+  ReportSink(ComparisonReport& report, ProgressLine& progress, MonotonicClock& clock,
+             std::int64_t start)
+      : report_(report), progress_(progress), clock_(clock), start_(start) {}
 
-constexpr FloatOperation kOperations[] = {
-    FloatOperation::Add,         FloatOperation::Subtract,   FloatOperation::Multiply,
-    FloatOperation::Divide,      FloatOperation::SquareRoot, FloatOperation::Sine,
-    FloatOperation::Cosine,      FloatOperation::Tangent,    FloatOperation::Arctangent,
-    FloatOperation::Exponential, FloatOperation::NaturalLog, FloatOperation::Power,
+  void RowDone(std::size_t, const ComparisonRow& row) override {
+    progress_.Wipe();
+    report_.WriteRow(row);
+  }
+
+  void ShowProgress(const RunProgress& progress) override {
+    const std::int64_t now = clock_.ReadNanoseconds();
+    progress_.Update(now, [&](std::size_t width) {
+      return ComparisonProgressText(progress, now - start_, width);
+    });
+  }
+
+ private:
+  ComparisonReport& report_;
+  ProgressLine& progress_;
+  MonotonicClock& clock_;
+  std::int64_t start_;
 };
 
-void WriteTally(std::ostream& out, const OperationTally& tally, std::uint64_t count) {
-  out << PadRight(OperationName(tally.operation), kOperationWidth) << "  " << TypeName(tally.type)
-      << "  " << PadLeft(std::to_string(tally.identical), kCountWidth) << "  "
-      << PadLeft(std::to_string(tally.oneUnit), kCountWidth) << "  "
-      << PadLeft(std::to_string(tally.further), kCountWidth) << "  "
-      << PadLeft(ShareText(tally.identical, count), 8) << " %\n";
-  const bool twoOperands = TakesTwoOperands(tally.operation);
-  for (const FarCase& far : tally.firstFurther) {
-    out << "    a " << PatternText(far.operands.a, tally.type) << "  b "
-        << (twoOperands ? PatternText(far.operands.b, tally.type) : "-") << "  hardware "
-        << PatternText(far.hardware, tally.type) << "  software "
-        << PatternText(far.software, tally.type) << '\n';
+// Returns the work of every row the options ask for, in the order of the report.
+std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
+                                                      const CompareOptions& options) {
+  std::vector<std::unique_ptr<RowWork>> works;
+  switch (options.form) {
+    case ComparisonForm::Operations:
+      for (const FloatOperation operation : ComparedOperations()) {
+        if (!options.only.empty() && options.only != OperationName(operation)) continue;
+        for (const Precision type : {Precision::Single, Precision::Double}) {
+          works.push_back(RandomOperationRow(units.tested, units.reference, operation, type,
+                                             options.count, options.seed));
+        }
+      }
+      break;
+    case ComparisonForm::Instructions:
+      for (const ComparedInstruction& compared : ComparedInstructions()) {
+        const std::string name = ProbeName(compared.instruction, compared.control);
+        if (!options.only.empty() && options.only != name) continue;
+        works.push_back(RandomInstructionRow(units.testedInstructions, units.referenceInstructions,
+                                             compared, options.count, options.seed));
+      }
+      break;
+    case ComparisonForm::Exhaustive:
+      if (const auto operation = OperationNamed(options.only)) {
+        works.push_back(ExhaustiveRow(units.tested, units.reference, *operation, options.patterns));
+      }
+      break;
   }
+  return works;
+}
+
+// Returns the header of the report of a run with options.
+ReportHeader HeaderOf(const CompareUnits& units, const CompareOptions& options) {
+  ReportHeader header;
+  header.form = options.form;
+  header.tested = units.testedInstructions.name;
+  header.reference = units.referenceInstructions.name;
+  header.processor = options.processor;
+  const bool exhaustive = options.form == ComparisonForm::Exhaustive;
+  header.count = exhaustive ? options.patterns.count : options.count;
+  if (!exhaustive) header.seed = options.seed;
+  header.only = options.only;
+  header.shard = options.shard;
+  return header;
 }
 
 }  // namespace
 
-int RunCompareMode(std::ostream& out, std::ostream& err, const FloatUnit& hardware,
-                   const FloatUnit& software, MonotonicClock& clock,
-                   const CompareOptions& options) {
-  out << "the x87 against the software unit: " << options.count
-      << " random operand sets per operation, seed " << options.seed << '\n'
-      << PadRight("operation", kOperationWidth) << "  type    " << PadLeft("identical", kCountWidth)
-      << "  " << PadLeft("one unit", kCountWidth) << "  " << PadLeft("further", kCountWidth)
-      << "  identical\n";
-  ProgressLine progress(err, options.showProgress, clock.ReadNanoseconds());
-  std::uint64_t identical = 0, oneUnit = 0, further = 0;
-  int operationNumber = 0;
-  for (FloatOperation operation : kOperations) {
-    for (Precision type : {Precision::Single, Precision::Double}) {
-      ++operationNumber;
-      OperationComparison comparison(hardware, software, operation, type, options.seed);
-      for (std::uint64_t done = 0; done < options.count; done += kChunk) {
-        progress.Update(clock.ReadNanoseconds(), [&] {
-          return "comparing: " + std::to_string(operationNumber) + " of 24, " +
-                 OperationName(operation) + " " + TypeName(type) + ", " +
-                 std::to_string(done * 100 / options.count) + " %";
-        });
-        comparison.Run(std::min(kChunk, options.count - done));
-      }
-      const OperationTally& tally = comparison.tally();
-      identical += tally.identical;
-      oneUnit += tally.oneUnit;
-      further += tally.further;
-      progress.Wipe();
-      WriteTally(out, tally, options.count);
-    }
+int RunCompareMode(std::ostream& out, std::ostream& err, const CompareUnits& units,
+                   InstructionGuard& guard, MonotonicClock& clock, const CompareOptions& options) {
+  // Step 1: the header, before the first row is done.
+  const ReportHeader header = HeaderOf(units, options);
+  const std::unique_ptr<ComparisonReport> report = options.json ? JsonReport(out) : TextReport(out);
+  report->WriteHeader(header);
+  // Step 2: the rows, each written once done.
+  const std::vector<std::unique_ptr<RowWork>> works = ComparisonWorks(units, options);
+  const std::int64_t start = clock.ReadNanoseconds();
+  ProgressLine progress(err, options.showProgress, start, options.columns);
+  ReportSink sink(*report, progress, clock, start);
+  const RunOutcome outcome =
+      RunRows(works, guard, {options.jobs, options.shard, options.stop}, sink);
+  progress.Wipe();
+  // Step 3: the summary and the picture.
+  return EndReport(*report, header, outcome.rows, outcome.done, options.svg);
+}
+
+int EndReport(ComparisonReport& report, const ReportHeader& header,
+              const std::vector<ComparisonRow>& rows, const std::vector<bool>& done,
+              std::ostream* svg) {
+  std::vector<const ComparisonRow*> rowsDone;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (done[row]) rowsDone.push_back(&rows[row]);
   }
-  out << identical + oneUnit + further << " results: " << identical << " identical, " << oneUnit
-      << " one unit apart, " << further << " further apart\n";
-  return further == 0 ? 0 : 1;
+  report.WriteSummary(rowsDone, rows.size());
+  if (svg != nullptr) WriteAgreementPicture(*svg, header, rowsDone);
+  const bool within = std::all_of(rowsDone.begin(), rowsDone.end(),
+                                  [](const ComparisonRow* row) { return WithinAllowance(*row); });
+  return within ? 0 : 1;
 }
 
 }  // namespace torvanix

@@ -4,64 +4,45 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
-#include <vector>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 
-#include "base/instruction_guard.h"
+#include "base/ieee.h"
 #include "base/x87_words.h"
+#include "compare/compared_instructions.h"
+#include "compare/comparison_row.h"
+#include "compare/row_work.h"
+#include "probes/acceptance.h"
 #include "probes/instruction_probe.h"
 #include "probes/instruction_table.h"
+#include "probes/probe_runner.h"
 
 namespace torvanix {
 
-// One operand set whose results differ beyond what the instruction accepts, or that stopped.
-struct ComparedCase {
-  ExtendedBits a;
-  ExtendedBits b;
-  ProbeResult tested;
-  ProbeResult reference;
-  GuardedEnd end = GuardedEnd::Finished;
+// How the tested result of one operand set stands against the reference's, taken for the
+// correctly rounded one as a probe's expected result is: the verdict (probes/acceptance.h)
+// and how far apart the two values lie, whatever their flags (0 when they differ in the
+// flags alone).
+struct CaseJudgement {
+  Verdict verdict;
+  std::uint64_t units;
 };
+CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& tested,
+                                const ProbeResult& reference);
 
-// How the operands of one instruction under one control word came out.
-struct ComparisonTally {
-  Instruction instruction;
-  std::uint16_t control = ControlWord::kReset;
-  std::int64_t identical = 0;
-  std::int64_t oneUnit = 0;
-  std::int64_t makersChoice = 0;       // another result the instruction leaves to its maker
-  std::int64_t further = 0;            // more than one unit apart, or of different kinds
-  std::int64_t stopped = 0;            // a trap or no answer on the tested unit
-  std::int64_t rejected = 0;           // beyond what the instruction accepts, of those above
-  std::vector<ComparedCase> examples;  // the first few beyond the allowance, stopped ones too
-};
+// Operand sets per block, each block one guarded run: few enough that a healthy unit never
+// keeps the watchdog waiting, many enough that arming it costs nothing beside them.
+inline constexpr std::uint64_t kInstructionBlock = 1024;
 
-// The first cases beyond the allowance that each tally keeps.
-inline constexpr std::size_t kComparedExamples = 3;
-
-// Returns true when the tally stays within what real units give: every result is one the
-// instruction accepts on its operands (probes/acceptance.h), taking the reference's as the
-// correctly rounded one, and nothing stopped.
-bool WithinAllowance(const ComparisonTally& tally);
-
-// Runs count random operand sets (from seed; the same seed gives the same operands) through
-// every compared instruction of tested and of reference, tested under guard.
-std::vector<ComparisonTally> CompareInstructions(const InstructionTable& tested,
-                                                 const InstructionTable& reference,
-                                                 std::uint64_t count, std::uint64_t seed,
-                                                 InstructionGuard& guard);
-
-// Writes a line of column names, one line per tally (identical, one unit apart, the maker's
-// choice, further apart, stopped, the share identical, and FAIL beyond the allowance) with
-// its examples below it, and a last line counting the instructions within the allowance.
-void WriteComparison(std::ostream& out, const std::vector<ComparisonTally>& tallies,
-                     const InstructionTable& tested, const InstructionTable& reference);
-
-// --compare N --instructions: compares count operand sets from seed through every compared
-// instruction of tested and reference and writes the report with a first line naming the
-// run. Returns 0 when every instruction stays within what real units give, 1 otherwise.
-int RunInstructionCompareMode(std::ostream& out, const InstructionTable& tested,
-                              const InstructionTable& reference, InstructionGuard& guard,
-                              std::uint64_t count, std::uint64_t seed);
+// Returns the row of count random operand sets of compared through tested, under the guard,
+// and reference, each block drawn from its own generator of the seed, the row's stream and
+// the block's number. A reset row's stream is its instruction's; the others follow the
+// instructions. A set that stops counts as stopped, and both units are reset after it.
+std::unique_ptr<RowWork> RandomInstructionRow(const InstructionTable& tested,
+                                              const InstructionTable& reference,
+                                              ComparedInstruction compared, std::uint64_t count,
+                                              std::uint64_t seed);
 
 }  // namespace torvanix

@@ -1,32 +1,99 @@
 #include "compare/operation_comparison.h"
 
+#include <algorithm>
+
 #include "base/ieee.h"
+#include "compare/operation_operands.h"
+#include "compare/random_bits.h"
+#include "probes/units_apart.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 
 namespace {
 
-// Returns the random stream of one operation and precision: each has a number of its own.
-RandomBits StreamOf(std::uint64_t seed, FloatOperation operation, Precision type) {
-  return RandomStream(seed,
-                      static_cast<std::uint64_t>(operation) * 2 + (type == Precision::Double));
+constexpr FloatOperation kOperations[] = {
+    FloatOperation::Add,         FloatOperation::Subtract,   FloatOperation::Multiply,
+    FloatOperation::Divide,      FloatOperation::SquareRoot, FloatOperation::Sine,
+    FloatOperation::Cosine,      FloatOperation::Tangent,    FloatOperation::Arctangent,
+    FloatOperation::Exponential, FloatOperation::NaturalLog, FloatOperation::Power,
+};
+
+// Returns the biased exponent of a pattern of the type.
+int BiasedExponentOf(Precision type, std::uint64_t bits) {
+  return type == Precision::Single ? static_cast<int>((bits >> 23) & 0xFF)
+                                   : static_cast<int>((bits >> 52) & 0x7FF);
 }
+
+// The row of count random operand sets of one operation at one precision.
+class RandomOperations final : public RowWork {
+ public:
+  RandomOperations(const FloatUnit& tested, const FloatUnit& reference, FloatOperation operation,
+                   Precision type, std::uint64_t count, std::uint64_t seed)
+      : tested_(tested),
+        reference_(reference),
+        operation_(operation),
+        type_(type),
+        count_(count),
+        seed_(seed) {}
+
+  ComparisonRow EmptyRow() const override { return EmptyOperationRow(operation_, type_); }
+  std::uint64_t BlockCount() const override {
+    return (count_ + kOperationBlock - 1) / kOperationBlock;
+  }
+  std::uint64_t SetsBefore(std::uint64_t block) const override {
+    return std::min(block * kOperationBlock, count_);
+  }
+
+  void CompareBlock(std::uint64_t block, InstructionGuard&, ComparisonRow& row) const override {
+    // Each operation and precision has a stream number of its own.
+    const std::uint64_t stream =
+        static_cast<std::uint64_t>(operation_) * 2 + (type_ == Precision::Double);
+    RandomBits random = RandomStream(seed_, stream, block);
+    for (std::uint64_t index = SetsBefore(block); index < SetsBefore(block + 1); ++index) {
+      const OperandPair operands = DrawOperands(operation_, type_, random);
+      const FloatCase floatCase{"", operation_, type_, operands.a, operands.b, 0};
+      CountOperationCase(
+          row, {operation_, type_, index, operands.a, operands.b,
+                EvaluateFloatCase(tested_, floatCase), EvaluateFloatCase(reference_, floatCase)});
+    }
+  }
+
+ private:
+  const FloatUnit& tested_;
+  const FloatUnit& reference_;
+  FloatOperation operation_;
+  Precision type_;
+  std::uint64_t count_;
+  std::uint64_t seed_;
+};
 
 }  // namespace
 
-Agreement CompareResults(Precision type, std::uint64_t first, std::uint64_t second) {
-  if (first == second) return Agreement::Identical;
+std::uint64_t PatternsApart(Precision type, std::uint64_t first, std::uint64_t second) {
+  if (first == second) return 0;
   const bool single = type == Precision::Single;
   const std::uint64_t signBit = single ? SingleFormat::kSignBit : DoubleFormat::kSignBit;
   const std::uint64_t infinity =
       single ? SingleFormat::kPositiveInfinity : DoubleFormat::kPositiveInfinity;
   const std::uint64_t firstMagnitude = first & ~signBit;
   const std::uint64_t secondMagnitude = second & ~signBit;
+  if (firstMagnitude > infinity || secondMagnitude > infinity) return kFarApart;
+  if ((first & signBit) != (second & signBit)) {
+    const std::uint64_t across = firstMagnitude + secondMagnitude;
+    return across == 0 ? kFarApart : across;
+  }
+  return firstMagnitude > secondMagnitude ? firstMagnitude - secondMagnitude
+                                          : secondMagnitude - firstMagnitude;
+}
+
+Agreement CompareResults(Precision type, std::uint64_t first, std::uint64_t second) {
+  if (first == second) return Agreement::Identical;
+  const std::uint64_t signBit =
+      type == Precision::Single ? SingleFormat::kSignBit : DoubleFormat::kSignBit;
   const bool sameSign = (first & signBit) == (second & signBit);
-  const bool eitherNaN = firstMagnitude > infinity || secondMagnitude > infinity;
-  const std::uint64_t apart = firstMagnitude > secondMagnitude ? firstMagnitude - secondMagnitude
-                                                               : secondMagnitude - firstMagnitude;
-  return sameSign && !eitherNaN && apart == 1 ? Agreement::OneUnit : Agreement::Further;
+  return sameSign && PatternsApart(type, first, second) == 1 ? Agreement::OneUnit
+                                                             : Agreement::Further;
 }
 
 const char* OperationName(FloatOperation operation) {
@@ -59,34 +126,50 @@ const char* OperationName(FloatOperation operation) {
   return "";
 }
 
-OperationComparison::OperationComparison(const FloatUnit& hardware, const FloatUnit& software,
-                                         FloatOperation operation, Precision type,
-                                         std::uint64_t seed)
-    : hardware_(hardware),
-      software_(software),
-      random_(StreamOf(seed, operation, type)),
-      tally_{operation, type, 0, 0, 0, {}} {}
+std::span<const FloatOperation> ComparedOperations() {
+  return kOperations;
+}
 
-void OperationComparison::Run(std::uint64_t count) {
-  for (std::uint64_t done = 0; done < count; ++done) {
-    const OperandPair operands = DrawOperands(tally_.operation, tally_.type, random_);
-    const FloatCase floatCase{"", tally_.operation, tally_.type, operands.a, operands.b, 0};
-    const std::uint64_t hardware = EvaluateFloatCase(hardware_, floatCase);
-    const std::uint64_t software = EvaluateFloatCase(software_, floatCase);
-    switch (CompareResults(tally_.type, hardware, software)) {
-      case Agreement::Identical:
-        ++tally_.identical;
-        break;
-      case Agreement::OneUnit:
-        ++tally_.oneUnit;
-        break;
-      case Agreement::Further:
-        if (tally_.further++ < kShownFarCases) {
-          tally_.firstFurther.push_back({operands, hardware, software});
-        }
-        break;
-    }
+std::optional<FloatOperation> OperationNamed(std::string_view name) {
+  for (const FloatOperation operation : kOperations) {
+    if (name == OperationName(operation)) return operation;
   }
+  return std::nullopt;
+}
+
+ComparisonRow EmptyOperationRow(FloatOperation operation, Precision type) {
+  ComparisonRow row;
+  row.kind = RowKind::Operation;
+  row.name = OperationName(operation);
+  row.precision = TypeName(type);
+  row.binades.exponentBits = type == Precision::Single ? 8 : 11;
+  return row;
+}
+
+void CountOperationCase(ComparisonRow& row, const OperationCase& c) {
+  auto& bin = row.binades.bins[row.binades.BinOf(BiasedExponentOf(c.type, c.a))];
+  const Agreement agreement = CompareResults(c.type, c.tested, c.reference);
+  if (agreement == Agreement::Identical) {
+    ++row.counts.identical;
+    ++bin[BinadeCounts::kIdentical];
+    return;
+  }
+  const bool oneUnit = agreement == Agreement::OneUnit;
+  ++(oneUnit ? row.counts.oneUnit : row.counts.further);
+  ++bin[oneUnit ? BinadeCounts::kOneUnit : BinadeCounts::kFurther];
+  row.examples.Offer(oneUnit ? ExampleGroup::Within : ExampleGroup::Beyond,
+                     PatternsApart(c.type, c.tested, c.reference), c.index, [&] {
+                       return Example{PatternText(c.a, c.type),
+                                      TakesTwoOperands(c.operation) ? PatternText(c.b, c.type) : "",
+                                      PatternText(c.tested, c.type),
+                                      PatternText(c.reference, c.type), ""};
+                     });
+}
+
+std::unique_ptr<RowWork> RandomOperationRow(const FloatUnit& tested, const FloatUnit& reference,
+                                            FloatOperation operation, Precision type,
+                                            std::uint64_t count, std::uint64_t seed) {
+  return std::make_unique<RandomOperations>(tested, reference, operation, type, count, seed);
 }
 
 }  // namespace torvanix

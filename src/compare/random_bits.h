@@ -1,8 +1,8 @@
 // The comparisons' random numbers: xoshiro256** seeded through splitmix64, both fixed
 // algorithms of integer arithmetic, so that a seed gives the same operands on every machine
 // and with every standard library. Both comparisons, of the operations and of the
-// instructions, draw from streams of one run's seed (RandomStream), so that --seed means the
-// same in each.
+// instructions, draw from streams of one run's seed, a stream per row and a generator per
+// block of the row (RandomStream), so that --seed means the same in each.
 #pragma once
 
 #include <cassert>
@@ -60,11 +60,14 @@ class RandomBits {
   std::uint64_t state_[4] = {};
 };
 
-// Returns the generator of one stream of a run: the run's seed spread by splitmix64 and mixed
-// with the stream's number, so that each stream's numbers depend on nothing else the run does.
-constexpr RandomBits RandomStream(std::uint64_t seed, std::uint64_t stream) {
+// Returns the generator of one block of one stream of a run: the run's seed spread by
+// splitmix64, mixed with the stream's number and with the block's spread likewise, so that a
+// block's numbers depend on nothing else the run does, and blocks can be drawn in any order,
+// on any thread or machine.
+constexpr RandomBits RandomStream(std::uint64_t seed, std::uint64_t stream, std::uint64_t block) {
   const std::uint64_t salt = SplitMix64(seed);
-  return RandomBits(salt ^ (stream * 0x9E3779B97F4A7C15));  // 2^64 / golden ratio
+  const std::uint64_t blockSalt = SplitMix64(block);
+  return RandomBits(salt ^ (stream * 0x9E3779B97F4A7C15) ^ blockSalt);  // 2^64 / golden ratio
 }
 
 }  // namespace torvanix

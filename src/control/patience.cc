@@ -6,6 +6,7 @@
 #include <cassert>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace torvanix {
 
@@ -47,6 +48,29 @@ std::string SecondsText(std::chrono::microseconds patience) {
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   return fraction.empty() ? text : text + "." + fraction;
 }
+
+// The guard of another thread of a guarded mode: its own guard, whose runs that give no
+// answer count in the PatientGuard it came from.
+class ThreadPatientGuard final : public InstructionGuard {
+ public:
+  ThreadPatientGuard(std::unique_ptr<InstructionGuard> guard, std::atomic<bool>& ranOut)
+      : guard_(std::move(guard)), ranOut_(ranOut) {}
+
+  GuardedEnd Run(void (*body)(void* context), void* context,
+                 const GuardedProgress& progress) override {
+    const GuardedEnd end = guard_->Run(body, context, progress);
+    if (end == GuardedEnd::NoAnswer) ranOut_ = true;
+    return end;
+  }
+  void SetPatience(std::chrono::microseconds patience) override { guard_->SetPatience(patience); }
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override {
+    return std::make_unique<ThreadPatientGuard>(guard_->ForAnotherThread(), ranOut_);
+  }
+
+ private:
+  std::unique_ptr<InstructionGuard> guard_;
+  std::atomic<bool>& ranOut_;
+};
 
 // Returns how a report names the unit of kind.
 std::string UnitText(UnitKind kind) {
@@ -120,6 +144,10 @@ GuardedEnd PatientGuard::Run(void (*body)(void* context), void* context,
   const GuardedEnd end = guard_.Run(body, context, progress);
   if (end == GuardedEnd::NoAnswer) ranOut_ = true;
   return end;
+}
+
+std::unique_ptr<InstructionGuard> PatientGuard::ForAnotherThread() {
+  return std::make_unique<ThreadPatientGuard>(guard_.ForAnotherThread(), ranOut_);
 }
 
 void PatientGuard::WriteNote(std::ostream& err) const {

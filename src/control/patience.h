@@ -5,9 +5,11 @@
 // much slower than the reference machine the unit ran it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -65,6 +67,9 @@ class PatientGuard final : public InstructionGuard {
 
   GuardedEnd Run(void (*body)(void* context), void* context,
                  const GuardedProgress& progress) override;
+  // A guard of the same patience for another thread, whose runs that give no answer count
+  // here too.
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override;
 
   std::chrono::microseconds Patience() const { return patience_; }
 
@@ -80,7 +85,7 @@ class PatientGuard final : public InstructionGuard {
   Slowdown slowdown_;
   std::optional<UnitKind> faulty_;  // the first unit whose loop could not be measured
   Slowdown fault_;
-  bool ranOut_ = false;
+  std::atomic<bool> ranOut_ = false;
 };
 
 }  // namespace torvanix

@@ -132,6 +132,8 @@ void CursesTerminal::Service() {
   }
   if (TakeResumeRequest()) {
     ApplyProgramModes();
+    // The suspend put the title found back.
+    SendToTerminal(setup_.caps.saveTitle + TitleBytes(setup_.caps, setup_.title));
     cursorKnown_ = false;
     repaint = true;
   }

@@ -12,6 +12,7 @@ namespace torvanix {
 
 struct CursesSetup {
   TerminalCaps caps;
+  String title;         // the window title while the program runs
   bool utf8 = false;    // the locale shows the PC glyphs
   bool colors = false;  // light grey on black is set up as a color pair
 };

@@ -17,9 +17,11 @@ namespace torvanix {
 namespace {
 
 // Returns the bytes that give the cursor back visible, in the terminal's own shape,
-// with plain attributes (and, on the Linux console, the bell's own pitch).
+// with plain attributes and the title found (and, on the Linux console, the bell's own
+// pitch).
 String RestoreBytes(const TerminalCaps& caps) {
-  String bytes = caps.normalAttributes + caps.resetCursorStyle + caps.showCursor;
+  String bytes =
+      caps.normalAttributes + caps.resetCursorStyle + caps.showCursor + caps.restoreTitle;
   if (caps.linuxConsole) bytes += ConsoleTones::kDefaults;
   return bytes;
 }
@@ -56,7 +58,8 @@ KeyDecoder MakeDecoder(const CursesSetup& setup) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error) {
+std::unique_ptr<Terminal> OpenCursesTerminal(const std::string& title, int& width,
+                                             std::string& error) {
   // Step 1: check everything that can fail before anything is changed.
   if (!isatty(STDIN_FILENO)) {
     error = "standard input is not a terminal";
@@ -71,6 +74,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error) {
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
   CursesSetup setup;
+  setup.title = title;
   setup.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!ReadTerminalCaps(STDOUT_FILENO, setup.caps, error)) return nullptr;
   TerminalRestore modes;
@@ -89,6 +93,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(int& width, std::string& error) {
   }
   SetUpCurses(setup);
   ApplyProgramModes();
+  SendToTerminal(setup.caps.saveTitle + TitleBytes(setup.caps, title));
   // Step 3: the width is fixed for the run by the size found now.
   width = COLS >= kMaxScreenWidth ? kMaxScreenWidth : 40;
   KeyInput input(STDIN_FILENO, MakeDecoder(setup),

@@ -46,6 +46,24 @@ String CursorStyleCap(const String& setCursorStyle, int style) {
   return bytes == nullptr ? String() : Expanded(bytes);
 }
 
+// Fills in the title's sequences: the status line of an entry that has one (tmux's and
+// screen's is the window title), else the OSC that an entry marked XT (xterm's extension)
+// understands, with xterm's stack to keep the title found.
+void ReadTitleCaps(TerminalCaps& caps) {
+  const String toStatusLine = ExpandedCap("tsl");
+  const String fromStatusLine = ExpandedCap("fsl");
+  if (!toStatusLine.empty() && !fromStatusLine.empty()) {
+    caps.titleStart = toStatusLine;
+    caps.titleEnd = fromStatusLine;
+    caps.restoreTitle = ExpandedCap("dsl");
+  } else if (tigetflag("XT") > 0) {
+    caps.titleStart = String("\x1b]2;");
+    caps.titleEnd = String("\x07");
+    caps.saveTitle = String("\x1b[22;2t");     // XTWINOPS: push the window title
+    caps.restoreTitle = String("\x1b[23;2t");  // and pop it
+  }
+}
+
 }  // namespace
 
 bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error) {
@@ -74,6 +92,7 @@ bool ReadTerminalCaps(int outputFd, TerminalCaps& caps, String& error) {
   caps.normalAttributes = ExpandedCap("sgr0");
   if (!StringCap("smcup").empty()) caps.leaveAltScreen = ExpandedCap("rmcup");
   caps.linuxConsole = std::strncmp(type, "linux", 5) == 0;
+  ReadTitleCaps(caps);
   for (const TerminfoKey& key : TerminfoKeys()) {
     const String bytes = StringCap(key.capability);
     if (bytes.empty()) continue;
@@ -90,6 +109,11 @@ int CursorStyleFor(int firstScanLine, int lastScanLine) {
 
 String CursorStyleBytes(const TerminalCaps& caps, int style) {
   return style == kBlockStyle ? caps.blockCursor : caps.underlineCursor;
+}
+
+String TitleBytes(const TerminalCaps& caps, const String& title) {
+  if (caps.titleStart.empty()) return {};
+  return caps.titleStart + title + caps.titleEnd;
 }
 
 }  // namespace torvanix

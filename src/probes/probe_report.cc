@@ -4,6 +4,7 @@
 #include <array>
 
 #include "probes/probe_text.h"
+#include "report/json_line.h"
 #include "report/report_text.h"
 
 namespace torvanix {
@@ -104,7 +105,8 @@ void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies)
         << tally.oneUnit << " within 1 ulp, ";
     if (tally.makersChoice > 0) out << tally.makersChoice << " maker's choice, ";
     out << tally.failed << " failed";
-    if (tally.failedOnStatus > 0) out << " (" << tally.failedOnStatus << " by the status word alone)";
+    if (tally.failedOnStatus > 0)
+      out << " (" << tally.failedOnStatus << " by the status word alone)";
     out << '\n';
   }
 }
@@ -114,25 +116,29 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
   for (const ProbeOutcome& outcome : outcomes) {
     const ProbeColumns columns = ColumnsOf(outcome);
     const int operandCount = ShapeOf(outcome.probe->instruction).operandCount;
-    out << "{\"probe\":" << JsonString(columns[kMnemonic]) << ",\"operands\":[";
-    for (int i = 0; i < operandCount; ++i) {
-      out << (i > 0 ? "," : "") << JsonString(columns[kFirst + i]);
-    }
-    out << "],\"result\":";
+    JsonObject object;
+    object["probe"] = columns[kMnemonic];
+    object["operands"] = JsonObject::array();
+    for (int i = 0; i < operandCount; ++i) object["operands"].push_back(columns[kFirst + i]);
     if (outcome.end == GuardedEnd::Finished) {
-      out << JsonString(columns[kResult]);
+      object["result"] = columns[kResult];
     } else {
-      out << "null,\"reason\":" << JsonString(columns[kResult]);
+      object["result"] = nullptr;
+      object["reason"] = columns[kResult];
     }
-    out << ",\"expected\":" << JsonString(columns[kExpected])
-        << ",\"verdict\":" << JsonString(columns[kVerdict])
-        << ",\"note\":" << JsonString(columns[kNote]) << "}\n";
+    object["expected"] = columns[kExpected];
+    object["verdict"] = columns[kVerdict];
+    object["note"] = columns[kNote];
+    WriteJsonLine(out, object);
   }
   for (const ProbeTally& tally : tallies) {
-    out << "{\"instruction\":" << JsonString(tally.mnemonic) << ",\"probes\":" << ProbeCount(tally)
-        << ",\"exact\":" << tally.exact << ",\"within_1_ulp\":" << tally.oneUnit
-        << ",\"makers_choice\":" << tally.makersChoice << ",\"failed\":" << tally.failed
-        << ",\"failed_by_status\":" << tally.failedOnStatus << "}\n";
+    WriteJsonLine(out, {{"instruction", tally.mnemonic},
+                        {"probes", ProbeCount(tally)},
+                        {"exact", tally.exact},
+                        {"within_1_ulp", tally.oneUnit},
+                        {"makers_choice", tally.makersChoice},
+                        {"failed", tally.failed},
+                        {"failed_by_status", tally.failedOnStatus}});
   }
 }
 

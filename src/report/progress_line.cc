@@ -22,14 +22,15 @@ bool ProgressLine::Due(std::int64_t nowNanoseconds) const {
 void ProgressLine::Show(std::int64_t nowNanoseconds, const std::string& text) {
   shown_ = true;
   shownAt_ = nowNanoseconds;
-  width_ = std::max(width_, text.size());
-  err_ << '\r' << PadRight(text, width_) << std::flush;
+  const std::string cut = text.substr(0, width_);
+  shownWidth_ = std::max(shownWidth_, cut.size());
+  err_ << '\r' << PadRight(cut, shownWidth_) << std::flush;
 }
 
 void ProgressLine::Wipe() {
-  if (width_ == 0) return;
-  err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
-  width_ = 0;
+  if (shownWidth_ == 0) return;
+  err_ << '\r' << std::string(shownWidth_, ' ') << '\r' << std::flush;
+  shownWidth_ = 0;
 }
 
 }  // namespace torvanix

@@ -47,23 +47,6 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole) {
   return std::to_string(perMillion / 10'000) + "." + decimals;
 }
 
-std::string JsonString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + '"';
-}
-
 std::string PrintableText(std::string_view text) {
   std::string printable;
   for (const char c : text) {

@@ -1,6 +1,6 @@
 // The text pieces that the scriptable reports of --check, --bench and --compare share: bit
-// patterns in hex and as number text, padded columns, shares and times, JSON strings, and
-// arguments escaped for the command line's errors.
+// patterns in hex and as number text, padded columns, shares and times, and arguments
+// escaped for the command line's errors.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,6 @@ std::string PadLeft(std::string_view text, std::size_t width);
 // Returns part / whole as a percentage with four decimals, rounded down, in integers so that
 // the text is the same everywhere: "99.9987" (and "0.0000" for a whole of 0).
 std::string ShareText(std::uint64_t part, std::uint64_t whole);
-
-// Returns text as a JSON string: in double quotes, with quotes, backslashes and control
-// characters escaped.
-std::string JsonString(std::string_view text);
 
 // Returns text as it can be shown on any terminal: printable ASCII as it is, a backslash
 // doubled and every other byte (control characters, and all of UTF-8 beyond ASCII) as \xNN,

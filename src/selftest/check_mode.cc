@@ -10,6 +10,7 @@
 #include "probes/instruction_probe.h"
 #include "probes/probe_report.h"
 #include "probes/probe_runner.h"
+#include "report/json_line.h"
 #include "report/report_text.h"
 #include "selftest/self_test_checks.h"
 
@@ -97,23 +98,24 @@ void WriteLine(std::ostream& out, const CheckLine& line, std::size_t nameWidth, 
 
 // Writes one case as a JSON object; a case that never finished has a null result and its
 // reason.
-void WriteJsonLine(std::ostream& out, const CheckLine& line, bool verbose) {
+void WriteJsonCase(std::ostream& out, const CheckLine& line, bool verbose) {
   const FloatCase& c = line.floatCase;
-  out << "{\"case\":" << JsonString(line.name) << ",\"precision\":\"" << TypeName(c.type)
-      << "\",\"a\":\"" << PatternText(c.a, c.type) << "\",\"b\":";
-  out << (TakesTwoOperands(c.operation) ? "\"" + PatternText(c.b, c.type) + "\"" : "null");
+  JsonObject object;
+  object["case"] = line.name;
+  object["precision"] = TypeName(c.type);
+  object["a"] = PatternText(c.a, c.type);
+  object["b"] = TakesTwoOperands(c.operation) ? JsonObject(PatternText(c.b, c.type)) : nullptr;
   if (line.end == GuardedEnd::Finished) {
-    out << ",\"result\":\"" << PatternText(line.result, c.type)
-        << "\",\"result_text\":" << JsonString(ResultText(line.result, c.type));
+    object["result"] = PatternText(line.result, c.type);
+    object["result_text"] = ResultText(line.result, c.type);
   } else {
-    out << ",\"result\":null,\"reason\":" << JsonString(GuardedEndText(line.end));
+    object["result"] = nullptr;
+    object["reason"] = GuardedEndText(line.end);
   }
-  out << ",\"expected\":\"" << PatternText(c.expected, c.type) << "\",\"verdict\":\""
-      << (line.passed ? "PASS" : "FAIL") << '"';
-  if (verbose && line.difference) {
-    out << ",\"difference\":" << JsonString(NumberText(*line.difference));
-  }
-  out << "}\n";
+  object["expected"] = PatternText(c.expected, c.type);
+  object["verdict"] = line.passed ? "PASS" : "FAIL";
+  if (verbose && line.difference) object["difference"] = NumberText(*line.difference);
+  WriteJsonLine(out, object);
 }
 
 }  // namespace
@@ -140,9 +142,9 @@ int RunCheckMode(std::ostream& out, const FloatUnit& unit, const InstructionTabl
   const std::size_t passed = total - static_cast<std::size_t>(failed);
   // Step 3: the lines, the summaries, the last summary.
   if (options.json) {
-    for (const CheckLine& line : lines) WriteJsonLine(out, line, options.verbose);
+    for (const CheckLine& line : lines) WriteJsonCase(out, line, options.verbose);
     WriteProbeJson(out, outcomes, tallies);
-    out << "{\"passed\":" << passed << ",\"failed\":" << failed << "}\n";
+    WriteJsonLine(out, {{"passed", passed}, {"failed", failed}});
   } else {
     std::size_t nameWidth = 0;
     for (const CheckLine& line : lines) nameWidth = std::max(nameWidth, line.name.size());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -108,38 +108,6 @@ TEST(BenchModeTest, SummaryOfTimings) {
   }
 }
 
-// Parses one flat JSON object of string and number members; returns false on anything else.
-bool ParseJsonObject(const std::string& line, std::map<std::string, std::string>& members) {
-  std::size_t at = 0;
-  auto take = [&](char c) { return at < line.size() && line[at] == c ? (++at, true) : false; };
-  auto string = [&](std::string& text) {
-    if (!take('"')) return false;
-    const std::size_t end = line.find('"', at);
-    if (end == std::string::npos || line.find('\\', at) < end) return false;
-    text = line.substr(at, end - at);
-    at = end + 1;
-    return true;
-  };
-  if (!take('{')) return false;
-  do {
-    std::string key, value;
-    if (!string(key) || !take(':') || members.count(key)) return false;
-    if (at < line.size() && line[at] == '"') {
-      if (!string(value)) return false;
-    } else {
-      const std::size_t end = line.find_first_not_of("-0123456789.", at);
-      if (end == at || end == std::string::npos) return false;
-      value = line.substr(at, end - at);
-      std::size_t used = 0;
-      std::stod(value, &used);
-      if (used != value.size()) return false;
-      at = end;
-    }
-    members[key] = value;
-  } while (take(','));
-  return take('}') && at == line.size();
-}
-
 TEST(BenchModeTest, JsonLinesHoldEveryField) {
   const std::set<std::string> single = {"operation",   "precision",   "repetitions",
                                         "result_text", "result_bits", "ns_per_repetition"};
@@ -151,20 +119,20 @@ TEST(BenchModeTest, JsonLinesHoldEveryField) {
     const std::vector<std::string> lines = Lines(RunBench(clock, {true, repeat}));
     ASSERT_EQ(lines.size(), 24u);
     for (const std::string& line : lines) {
-      std::map<std::string, std::string> members;
-      ASSERT_TRUE(ParseJsonObject(line, members)) << line;
+      const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_TRUE(object.is_object()) << line;
       std::set<std::string> keys;
-      for (const auto& [key, value] : members) keys.insert(key);
+      for (const auto& [key, value] : object.items()) keys.insert(key);
       EXPECT_EQ(keys, repeat ? repeated : single) << line;
     }
     EXPECT_EQ(lines[2], repeat
                             ? "{\"operation\":\"subtraction\",\"precision\":\"Single\","
                               "\"repetitions\":20000,\"result_text\":\"-2\",\"result_bits\":"
-                              "\"C0000000\",\"ns_per_repetition\":100.00,\"runs\":3,"
-                              "\"min_ns_per_repetition\":50.00,\"median_ns_per_repetition\":100.00}"
+                              "\"C0000000\",\"ns_per_repetition\":100.0,\"runs\":3,"
+                              "\"min_ns_per_repetition\":50.0,\"median_ns_per_repetition\":100.0}"
                             : "{\"operation\":\"subtraction\",\"precision\":\"Single\","
                               "\"repetitions\":20000,\"result_text\":\"-2\",\"result_bits\":"
-                              "\"C0000000\",\"ns_per_repetition\":100.00}");
+                              "\"C0000000\",\"ns_per_repetition\":100.0}");
     EXPECT_NE(lines[23].find("\"result_bits\":\"4090000000000000\""), std::string::npos);
   }
 }

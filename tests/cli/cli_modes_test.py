@@ -6,16 +6,22 @@ Usage: cli_modes_test.py PROGRAM STORED_SOFTWARE_CHECK_REPORT
 Every mode runs with no terminal at all (standard input from /dev/null, TERM unset), which
 also shows that none of them opens the screen.
 """
+import fcntl
 import json
 import os
 import pty
 import re
 import select
+import shlex
 import signal
+import struct
 import subprocess
 import sys
+import tempfile
+import termios
 import time
 import unittest
+import xml.etree.ElementTree
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -176,34 +182,37 @@ class ScriptableModes(unittest.TestCase):
     def test_compare_is_stable_for_a_seed_and_counts_every_result(self):
         if not has_x87():
             self.skipTest("no x87 to compare with")
-        first = run("--compare", "300", "--seed", "7")
+        first = run("--compare", "3000", "--seed", "7")
         self.assertEqual(first.returncode, 0, first.stdout)
         self.assertEqual(first.stderr, "")
-        self.assertEqual(run("--seed=7", "--compare=300").stdout, first.stdout)
-        self.assertNotEqual(run("--compare", "300", "--seed", "8").stdout, first.stdout)
+        self.assertEqual(run("--seed=7", "--compare=3000", "--jobs", "1").stdout, first.stdout)
+        self.assertEqual(run("--seed=7", "--compare=3000", "--jobs=3").stdout, first.stdout)
+        self.assertNotEqual(run("--compare", "3000", "--seed", "8").stdout, first.stdout)
         lines = first.stdout.splitlines()
-        self.assertEqual(lines[0], "the x87 against the software unit: 300 random operand sets "
+        self.assertEqual(lines[0], "the x87 against the software unit: 3000 random operand sets "
                                    "per operation, seed 7")
-        rows = [line for line in lines[2:-1] if not line.startswith("    ")]
+        self.assertRegex(lines[1], r"\Acpu: \S+")
+        rows = [line for line in lines[3:-1] if not line.startswith("    ")]
         self.assertEqual(len(rows), 24)
         for row in rows:
             identical, one_unit, further = (int(field) for field in row.split()[-5:-2])
-            self.assertEqual(identical + one_unit + further, 300, row)
+            self.assertEqual(identical + one_unit + further, 3000, row)
             self.assertEqual(further, 0, row)
-        self.assertRegex(lines[-1], r"\A7200 results: \d+ identical, \d+ one unit apart, "
+        self.assertRegex(lines[-1], r"\A72000 results: \d+ identical, \d+ one unit apart, "
                                     r"0 further apart\Z")
 
     def test_compare_instructions_counts_every_operand_set_of_every_instruction(self):
         if not has_x87():
             self.skipTest("no x87 to compare with")
-        first = run("--compare", "500", "--instructions", "--seed", "3")
+        first = run("--compare", "2000", "--instructions", "--seed", "3")
         self.assertEqual(first.returncode, 0, first.stdout)
         self.assertEqual(first.stderr, "")
-        self.assertEqual(run("--instructions", "--seed=3", "--compare=500").stdout, first.stdout)
+        self.assertEqual(run("--instructions", "--seed=3", "--compare=2000", "--jobs=1").stdout,
+                         first.stdout)
         lines = first.stdout.splitlines()
         self.assertEqual(lines[0], "the x87 against the software unit, instruction by "
-                                   "instruction: 500 random operand sets each, seed 3")
-        rows = [line for line in lines[2:-1] if not line.startswith("    ")]
+                                   "instruction: 2000 random operand sets each, seed 3")
+        rows = [line for line in lines[3:-1] if not line.startswith("    ")]
         names = [row.split("  ")[0].strip() for row in rows]
         # The instructions the operations use first, then the rest, then the control words.
         self.assertEqual(names[:14], ["fstp m32", "fstp m64", "fadd", "fsub", "fmul", "fdiv",
@@ -214,10 +223,89 @@ class ScriptableModes(unittest.TestCase):
             self.assertIn(name, names)
         for row in rows:
             counts = [int(field) for field in row.split()[-7:-2]]
-            self.assertEqual(sum(counts), 500, row)
+            self.assertEqual(sum(counts), 2000, row)
             self.assertEqual(counts[3:], [0, 0], row)
         self.assertEqual(lines[-1], "x87 against software: %d of %d instructions within what "
                                     "real units give" % (len(rows), len(rows)))
+
+    def test_every_example_is_repeated_by_its_eval_line(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        lines = run("--compare", "20000", "--instructions", "--only", "fptan").stdout.splitlines()
+        evals = [line.strip() for line in lines if line.startswith("      torvanix --eval ")]
+        self.assertTrue(evals, lines)
+        for line in evals:
+            example = lines[lines.index("      " + line) - 1]
+            result = run(*shlex.split(line)[1:])
+            self.assertEqual(result.returncode, 0, result.stdout)
+            x87, software = (text.split(None, 1)[1] for text in result.stdout.splitlines()[1:3])
+            self.assertIn("x87 " + x87 + "  software " + software + "  ", example)
+
+    def test_four_shards_merged_equal_one_run(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        for form in ([], ["--instructions"]):
+            with self.subTest(form), tempfile.TemporaryDirectory() as directory:
+                files = []
+                for part in range(1, 5):
+                    files.append(os.path.join(directory, "part%d.json" % part))
+                    with open(files[-1], "w", encoding="ascii") as out:
+                        result = run("--compare", "5000", "--seed", "9", *form,
+                                     "--shard", "%d/4" % part, "--json", stdout=out)
+                    self.assertEqual(result.returncode, 0)
+                for json_flag in ([], ["--json"]):
+                    whole = run("--compare", "5000", "--seed", "9", *form, *json_flag)
+                    merged = run("--merge", *reversed(files), *json_flag)
+                    self.assertEqual(merged.returncode, 0, merged.stderr)
+                    self.assertEqual(merged.stdout, whole.stdout)
+                missing = run("--merge", *files[:3])
+                self.assertEqual(missing.returncode, 2)
+                self.assertIn("is one of 4, and there are 3 files", missing.stderr)
+
+    def test_compare_json_lines_parse_with_counts_as_numbers(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        lines = run("--compare", "500", "--json").stdout.splitlines()
+        records = [json.loads(line) for line in lines]
+        self.assertEqual(records[0]["comparison"], "operations")
+        self.assertEqual((records[0]["tested"], records[0]["reference"]), ("x87", "software"))
+        rows = records[1:-1]
+        self.assertEqual(len(rows), 24)
+        for row in rows:
+            self.assertIsInstance(row["identical"], int)
+            self.assertEqual(row["identical"] + row["one_unit"] + row["further"], 500)
+            for example in row["examples"]:
+                self.assertIsInstance(example["a"], str)
+        self.assertEqual(records[-1]["results"], 24 * 500)
+        self.assertEqual(records[-1]["interrupted"], False)
+
+    def test_eval_runs_one_instruction_on_both_units(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        result = run("--eval", "fsqrt", "4001:8000000000000000")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, "fsqrt  a 4001:8000000000000000\n"
+                                        "x87       4000:8000000000000000\n"
+                                        "software  4000:8000000000000000\n"
+                                        "identical\n")
+        self.assertEqual(run("--eval", "fsqrt", "4").returncode, 2)
+
+    def test_the_exhaustive_run_and_its_picture(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        with tempfile.TemporaryDirectory() as directory:
+            picture = os.path.join(directory, "agreement.svg")
+            result = run("--compare", "--exhaustive", "square root", "--shard", "200/65536",
+                         "--svg", picture)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            lines = result.stdout.splitlines()
+            self.assertEqual(lines[2], "part 200 of 65536 of every row's operand sets")
+            self.assertRegex(lines[4], r"\Asquare root +Single +65536 +0 +0 +100\.0000 %\Z")
+            root = xml.etree.ElementTree.parse(picture).getroot()
+            self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
+        refused = run("--compare", "--svg", "/nonexistent/x.svg", "--exhaustive", "sine")
+        self.assertEqual(refused.returncode, 3)
+        self.assertIn("/nonexistent/x.svg", refused.stderr)
 
     def test_bench_json_lines_hold_every_field(self):
         for arguments, fields in ((["--bench", "--json"], BENCH_FIELDS),
@@ -246,7 +334,7 @@ class ScriptableModes(unittest.TestCase):
 
 # The lines of a --compare report whose counts the x87's own rounding decides, which differ
 # from one correct x87 to another: the transcendental operations, the four primitives and
-# the summary of the operations.
+# the summary of the operations. The line naming the processor differs too.
 MACHINE_ROUNDED = re.compile(r"\A(sine|cosine|tangent|arctangent|exponential|natural log|power|"
                              r"fptan|fpatan|fyl2x|f2xm1) |\A\d+ results: ")
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
@@ -257,10 +345,11 @@ def shape(line):
     return re.sub(r"\d+(\.\d+)?", "#", " ".join(line.split()))
 
 
-def run_with_terminal_for_errors(*arguments):
-    """Starts the program with standard error on a new terminal; returns the process and
-    the terminal's end to read."""
+def run_with_terminal_for_errors(*arguments, columns=80):
+    """Starts the program with standard error on a new terminal of the columns given; returns
+    the process and the terminal's end to read."""
     reader, writer = pty.openpty()
+    fcntl.ioctl(writer, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     process = subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE, stderr=writer, text=True)
     os.close(writer)
@@ -342,8 +431,10 @@ class WhatANewcomerMeets(unittest.TestCase):
                 lines = result.stdout.splitlines()
                 self.assertEqual(len(sample.shown), len(sample.numbers))
                 for number, shown in zip(sample.numbers, sample.shown):
-                    real = lines[number - 1]
-                    if MACHINE_ROUNDED.match(real):
+                    real = man_samples.report_line(lines, number)
+                    if real.startswith("cpu: "):  # the processor's name, this machine's own
+                        self.assertTrue(shown.startswith("cpu: "), shown)
+                    elif MACHINE_ROUNDED.match(real):
                         self.assertEqual(shape(shown), shape(real), number)
                     else:
                         self.assertEqual(shown, real, number)
@@ -373,6 +464,73 @@ class WhatANewcomerMeets(unittest.TestCase):
         if seconds > 1.5:
             self.assertIn("benchmarking: ", shown)
             self.assertRegex(shown, r"\r +\r\Z")
+
+
+# A comparison long enough to be stopped after its first rows: 24 rows, each a noticeable
+# fraction of a second on all cores here, and far longer in a sanitizer's build.
+LONG_COMPARISON = ["--compare", "20000000"]
+
+
+def start_comparison():
+    """Starts a long comparison, its report read line by line as it comes."""
+    environment = {key: value for key, value in os.environ.items() if key != "TERM"}
+    return subprocess.Popen([PROGRAM, *LONG_COMPARISON], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                            env=environment)
+
+
+class LongComparisons(unittest.TestCase):
+    def setUp(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+
+    def test_a_signal_stops_the_run_with_its_finished_rows_and_a_marked_summary(self):
+        for number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal=number):
+                process = start_comparison()
+                # The header and the first row arrive long before the run could end.
+                first = [process.stdout.readline() for _ in range(4)]
+                process.send_signal(number)
+                rest, errors = process.communicate(timeout=120)
+                self.assertEqual(process.returncode, status, errors)
+                lines = "".join(first).splitlines() + rest.splitlines()
+                rows = [line for line in lines[3:-1] if not line.startswith("    ")]
+                summary = re.fullmatch(r"\d+ results: \d+ identical, \d+ one unit apart, \d+ "
+                                       r"further apart \(interrupted: (\d+) of 24 rows done\)",
+                                       lines[-1])
+                self.assertIsNotNone(summary, lines[-1])
+                self.assertEqual(int(summary.group(1)), len(rows))
+                self.assertGreaterEqual(len(rows), 1)
+                self.assertLess(len(rows), 24)
+
+    def test_rows_stream_to_a_reader_that_leaves_early(self):
+        process = start_comparison()
+        for _ in range(4):
+            self.assertTrue(process.stdout.readline())
+        process.stdout.close()
+        process.wait(timeout=120)
+        self.assertEqual(process.returncode, -signal.SIGPIPE)
+        self.assertEqual(process.stderr.read(), "")
+        process.stderr.close()
+
+    def test_the_progress_line_fits_terminals_of_40_and_80_columns(self):
+        for columns, start in ((40, r"\d+/24 "), (80, r"comparing: \d+ of 24 rows, ")):
+            with self.subTest(columns=columns):
+                process, reader = run_with_terminal_for_errors(*LONG_COMPARISON, columns=columns)
+                shown = b""
+                while b"\r" not in shown[1:] and select.select([reader], [], [], 120)[0]:
+                    shown += os.read(reader, 4096)
+                process.send_signal(signal.SIGINT)
+                shown = shown.decode("ascii") + read_terminal(reader)
+                process.communicate(timeout=120)
+                self.assertEqual(process.returncode, 130)
+                self.assertNotIn("\n", shown)
+                texts = [text for text in shown.split("\r") if text.strip()]
+                self.assertTrue(texts, "the line showed")
+                for text in texts:
+                    self.assertLessEqual(len(text), columns - 1, text)
+                    self.assertRegex(text, r"\A" + start)
+                self.assertRegex(shown, r"\r +\r\Z")
 
 
 if __name__ == "__main__":

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 
 #include "platform/signal_guard.h"
+#include "support/comparison_run.h"
 #include "support/faulty_tables.h"
 #include "support/illegal_instruction.h"
 #include "support/other_x87.h"
@@ -16,21 +16,22 @@
 namespace torvanix {
 namespace {
 
+using testing::CompareRows;
+using testing::InstructionWorks;
+using testing::RowsText;
+
 #if TORVANIX_HAS_X87
 // Every instruction and control word of the comparison, 10^5 operand sets each.
 TEST(InstructionCompareTest, TheX87AndTheSoftwareUnitStayWithinWhatRealUnitsGive) {
   UnguardedRun guard;
   const int count = testing::SampleCount(100000, 1000000);
-  const std::vector<ComparisonTally> tallies =
-      CompareInstructions(X87InstructionTable(), SoftInstructionTable(), count, 1, guard);
-  std::ostringstream report;
-  WriteComparison(report, tallies, X87InstructionTable(), SoftInstructionTable());
-  for (const ComparisonTally& tally : tallies) {
-    EXPECT_TRUE(WithinAllowance(tally)) << report.str();
-    EXPECT_EQ(tally.identical + tally.oneUnit + tally.makersChoice, count);
+  const std::vector<ComparisonRow> rows = CompareRows(
+      InstructionWorks(X87InstructionTable(), SoftInstructionTable(), count, 1), guard, 4);
+  for (const ComparisonRow& row : rows) {
+    EXPECT_TRUE(WithinAllowance(row)) << RowsText(rows);
+    EXPECT_EQ(row.counts.identical + row.counts.oneUnit + row.counts.makersChoice, count);
   }
 }
-
 #endif
 
 // A remainder of 63-bit partial steps is another maker's FPREM, counted apart; one of
@@ -48,62 +49,54 @@ TEST(InstructionCompareTest, AnotherMakersPartialStepPassesAndATooShortOneFails)
     SCOPED_TRACE(remainder.what);
     InstructionTable table = SoftInstructionTable();
     table.entries[static_cast<std::size_t>(Instruction::PartialRemainder)] = remainder.step;
-    const std::vector<ComparisonTally> tallies =
-        CompareInstructions(table, SoftInstructionTable(), 2000, 9, guard);
-    std::ostringstream report;
-    WriteComparison(report, tallies, table, SoftInstructionTable());
-    for (const ComparisonTally& tally : tallies) {
-      const bool fprem = tally.instruction == Instruction::PartialRemainder;
-      EXPECT_EQ(WithinAllowance(tally), !fprem || remainder.within) << report.str();
+    const std::vector<ComparisonRow> rows =
+        CompareRows(InstructionWorks(table, SoftInstructionTable(), 2000, 9), guard);
+    for (const ComparisonRow& row : rows) {
+      const bool fprem = row.name == "fprem";
+      EXPECT_EQ(WithinAllowance(row), !fprem || remainder.within) << RowsText(rows);
       if (fprem) {
-        EXPECT_GT(tally.makersChoice, 0) << report.str();
-        EXPECT_EQ(tally.further > 0, !remainder.within) << report.str();
+        EXPECT_GT(row.counts.makersChoice, 0U) << RowsText(rows);
+        EXPECT_EQ(row.counts.further > 0, !remainder.within) << RowsText(rows);
       }
     }
   }
 }
 
-TEST(InstructionCompareTest, TheSameSeedDrawsTheSameOperands) {
-  UnguardedRun guard;
-  const auto text = [&](std::uint64_t seed) {
-    const InstructionTable faulty =
-        testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
-    std::ostringstream report;
-    WriteComparison(report, CompareInstructions(faulty, SoftInstructionTable(), 500, seed, guard),
-                    faulty, SoftInstructionTable());
-    return report.str();
-  };
-  EXPECT_EQ(text(7), text(7));
-  EXPECT_NE(text(7), text(8));  // the examples of the faulty addition differ
-}
-
-TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsFirstCases) {
+// An addition that rounds to 53 bits: its rows fail, each with its two nearest and two
+// furthest cases beyond the allowance, of distinct distances, each written with its distance
+// and verdict and the --eval line that repeats it; only those rows fail (every control word
+// but the 53 bits' own), and the same seed gives the same report.
+TEST(InstructionCompareTest, AFaultyAdditionIsReportedWithItsNearestAndFurthestCases) {
   UnguardedRun guard;
   const InstructionTable faulty =
       testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
-  const std::vector<ComparisonTally> tallies =
-      CompareInstructions(faulty, SoftInstructionTable(), 2000, 3, guard);
-  std::ostringstream report;
-  WriteComparison(report, tallies, faulty, SoftInstructionTable());
-  for (const ComparisonTally& tally : tallies) {
-    // Held at 53 bits, the addition fails under every control word but the 53 bits' own.
-    const bool spoilt = tally.instruction == Instruction::Add &&
-                        (tally.control & ControlWord::kPrecisionField) != ControlWord::kPrecision53;
-    EXPECT_EQ(WithinAllowance(tally), !spoilt) << report.str();
-    if (spoilt) {
-      EXPECT_EQ(tally.examples.size(), kComparedExamples);
+  auto rows = [&](std::uint64_t seed) {
+    return CompareRows(InstructionWorks(faulty, SoftInstructionTable(), 2000, seed), guard);
+  };
+  const ReportHeader header =
+      testing::HeaderNaming(ComparisonForm::Instructions, "faulty", "software");
+  const std::string report = RowsText(rows(3), header);
+  EXPECT_EQ(report, RowsText(rows(3), header));
+  EXPECT_NE(report, RowsText(rows(4), header));
+  for (const ComparisonRow& row : rows(3)) {
+    const bool spoilt =
+        row.name == "fadd" || (row.name.starts_with("fadd/") && row.name != "fadd/pc53");
+    EXPECT_EQ(WithinAllowance(row), !spoilt) << row.name << "\n" << report;
+    if (!spoilt) continue;
+    const auto& entries = row.examples.Entries();
+    ASSERT_EQ(entries.size(), 4U) << report;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].group, ExampleGroup::Beyond);
+      EXPECT_EQ(entries[i].value.verdict, "FAIL");
+      if (i > 0) {
+        EXPECT_LT(entries[i - 1].units, entries[i].units);
+      }
     }
+    const std::string nearest = "  " + DistanceText(entries[0].units) +
+                                ", FAIL\n      torvanix --eval " + row.name + " " +
+                                entries[0].value.a + " " + entries[0].value.b + "\n";
+    EXPECT_NE(report.find(nearest), std::string::npos) << report;
   }
-  const std::string text = report.str();
-  const std::size_t fadd = text.find("\nfadd ");
-  ASSERT_NE(fadd, std::string::npos) << text;
-  const std::string faddLine = text.substr(fadd + 1, text.find('\n', fadd + 1) - fadd - 1);
-  EXPECT_TRUE(faddLine.ends_with("  FAIL")) << faddLine;
-  EXPECT_EQ(text.find("FAIL"), fadd + faddLine.size() - 3) << "only the addition fails";
-  EXPECT_TRUE(text.ends_with(std::string(faulty.name) +
-                             " against software: 58 of 63 instructions within what real units "
-                             "give\n"))
-      << text;
 }
 
 void SquareRootThatIsIllegal(X87Frame&) {
@@ -113,33 +106,38 @@ void SquareRootThatIsIllegal(X87Frame&) {
 TEST(InstructionCompareTest, AnInstructionThatTrapsCountsAsStoppedAndTheRunGoesOn) {
   SignalGuard guard(std::chrono::seconds(1));
   const InstructionTable faulty = testing::Spoilt(Instruction::SquareRoot, SquareRootThatIsIllegal);
-  const std::vector<ComparisonTally> tallies =
-      CompareInstructions(faulty, SoftInstructionTable(), 50, 5, guard);
-  for (const ComparisonTally& tally : tallies) {
-    const bool spoilt = tally.instruction == Instruction::SquareRoot;
-    EXPECT_EQ(tally.stopped, spoilt ? 50 : 0);
-    EXPECT_EQ(WithinAllowance(tally), !spoilt);
+  const std::vector<ComparisonRow> rows =
+      CompareRows(InstructionWorks(faulty, SoftInstructionTable(), 50, 5), guard, 3);
+  for (const ComparisonRow& row : rows) {
+    const bool spoilt = row.name.starts_with("fsqrt");
+    EXPECT_EQ(row.counts.stopped, spoilt ? 50U : 0U);
+    EXPECT_EQ(WithinAllowance(row), !spoilt);
+    if (spoilt) {
+      ASSERT_EQ(row.examples.Entries().size(), 1U) << "one stopped case per reason";
+      EXPECT_EQ(row.examples.Entries()[0].value.tested, "illegal instruction");
+      EXPECT_EQ(row.examples.Entries()[0].index, 0U) << "the first one";
+    }
   }
 }
 
-// The comparison under a watchdog far shorter than a batch of the slower instructions, so that
-// it stops sets all along them: every set is counted once, either as what the unguarded run
-// found for it or as stopped, and the stopped ones are kept as examples with their operands.
-TEST(InstructionCompareTest, StopsAllAlongTheBatchesLeaveEveryCountExact) {
-  const int count = 20000;
+// The comparison under a watchdog far shorter than a block of the slower instructions, so
+// that it stops sets all along them: every set is counted once, either as what the
+// unguarded run found for it or as stopped, and one stopped case is kept with its operands.
+TEST(InstructionCompareTest, StopsAllAlongTheBlocksLeaveEveryCountExact) {
+  const std::uint64_t count = 20000;
   UnguardedRun unguarded;
-  const std::vector<ComparisonTally> whole =
-      CompareInstructions(testing::SoundTable(), SoftInstructionTable(), count, 9, unguarded);
+  const std::vector<ComparisonRow> whole = CompareRows(
+      InstructionWorks(testing::SoundTable(), SoftInstructionTable(), count, 9), unguarded);
   SignalGuard guard(std::chrono::microseconds(100));
-  const std::vector<ComparisonTally> raced =
-      CompareInstructions(testing::SoundTable(), SoftInstructionTable(), count, 9, guard);
+  const std::vector<ComparisonRow> raced = CompareRows(
+      InstructionWorks(testing::SoundTable(), SoftInstructionTable(), count, 9), guard, 2);
   ASSERT_EQ(raced.size(), whole.size());
-  std::int64_t stopped = 0;
+  std::uint64_t stopped = 0;
   for (std::size_t i = 0; i < raced.size(); ++i) {
-    const ComparisonTally& r = raced[i];
-    const ComparisonTally& w = whole[i];
-    SCOPED_TRACE(ProbeName(r.instruction, r.control));
-    EXPECT_EQ(r.identical + r.oneUnit + r.makersChoice + r.further + r.stopped, count);
+    const RowCounts& r = raced[i].counts;
+    const RowCounts& w = whole[i].counts;
+    SCOPED_TRACE(raced[i].name);
+    EXPECT_EQ(r.Total(), count);
     EXPECT_LE(r.identical, w.identical);
     EXPECT_LE(r.oneUnit, w.oneUnit);
     EXPECT_LE(r.makersChoice, w.makersChoice);
@@ -147,13 +145,18 @@ TEST(InstructionCompareTest, StopsAllAlongTheBatchesLeaveEveryCountExact) {
     EXPECT_EQ(w.identical - r.identical + w.oneUnit - r.oneUnit + w.makersChoice - r.makersChoice +
                   w.further - r.further,
               r.stopped);
-    // Sound units leave nothing beyond the allowance: the examples are the first stopped sets.
-    ASSERT_TRUE(WithinAllowance(w));
-    EXPECT_EQ(r.examples.size(), std::min<std::size_t>(r.stopped, kComparedExamples));
-    for (const ComparedCase& example : r.examples) EXPECT_EQ(example.end, GuardedEnd::NoAnswer);
+    ASSERT_TRUE(WithinAllowance(whole[i]));
+    std::size_t stoppedExamples = 0;
+    for (const auto& entry : raced[i].examples.Entries()) {
+      if (entry.group != ExampleGroup::Stopped) continue;
+      ++stoppedExamples;
+      EXPECT_EQ(entry.value.tested, "no answer");
+      EXPECT_FALSE(entry.value.a.empty());
+    }
+    EXPECT_EQ(stoppedExamples, r.stopped > 0 ? 1U : 0U);
     stopped += r.stopped;
   }
-  EXPECT_GT(stopped, 0) << "the watchdog never went off";
+  EXPECT_GT(stopped, 0U) << "the watchdog never went off";
 }
 
 }  // namespace

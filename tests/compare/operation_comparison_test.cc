@@ -1,10 +1,18 @@
-// How two results are judged apart, and the tally of an operation run through two units, one
+// How two results are judged apart, and the row of an operation run through two units, one
 // of them made to miss on purpose.
 #include "compare/operation_comparison.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "fpu/float_unit.h"
+#include "probes/units_apart.h"
+#include "report/report_text.h"
+#include "support/comparison_run.h"
 
 namespace torvanix {
 namespace {
@@ -43,59 +51,82 @@ TEST(CompareResultsTest, NeighbouringPatternsOfOneSignAreOneUnitApart) {
   }
 }
 
+// Distances count the values between two patterns, across a binade and across zero; NaNs
+// and zeros of opposite signs have none.
+TEST(CompareResultsTest, PatternsApartCountsTheValuesBetween) {
+  struct Case {
+    Precision type;
+    std::uint64_t first, second, units;
+  };
+  const Case cases[] = {
+      {Precision::Single, 0x3F800000, 0x3F800000, 0},
+      {Precision::Single, 0x3F800000, 0x3F800003, 3},
+      {Precision::Single, 0x3F800001, 0x3F7FFFFF, 2},
+      {Precision::Single, 0x00000002, 0x80000001, 3},  // across zero
+      {Precision::Single, 0x00000000, 0x80000000, kFarApart},
+      {Precision::Single, 0x7F7FFFFF, 0x7F800000, 1},  // the infinity after the largest
+      {Precision::Single, 0x7FC00000, 0x3F800000, kFarApart},
+      {Precision::Double, 0x3FF0000000000000, 0x3FF0000100000000, 0x100000000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PatternsApart(c.type, c.first, c.second), c.units) << std::hex << c.first;
+    EXPECT_EQ(PatternsApart(c.type, c.second, c.first), c.units) << "either order";
+  }
+}
+
 // The software unit with its Single addition one unit high where the sum is 1.5 or above
-// and far off where it is 3 or above: the tally must count each kind and keep the first
-// far cases as they came. Sums next to the largest Single stay as they are: two units up
-// would be a signalling NaN, which an i386 build's return through the x87 quiets.
+// and further off where it is 3 or above: the row must count each kind and keep one
+// example within the allowance and the nearest and furthest beyond it, the first of each
+// distance. Sums next to the largest Single stay as they are: two units up would be a
+// signalling NaN, which an i386 build's return through the x87 quiets.
 Single MissingAddition(const Single& a, const Single& b) {
   const std::uint32_t sum = SingleBits(SoftwareFloatUnit().AddSingle(a, b));
-  if ((sum & 0x80000000) != 0 || sum < 0x3FC00000 || sum + 2 >= 0x7F800000) {
+  if ((sum & 0x80000000) != 0 || sum < 0x3FC00000 || sum + 3 >= 0x7F800000) {
     return SingleFromBits(sum);
   }
-  return SingleFromBits(sum + (sum >= 0x40400000 ? 2 : 1));
+  return SingleFromBits(sum + (sum >= 0x40400000 ? 2 + (sum & 1) : 1));
 }
 
-TEST(OperationComparisonTest, CountsEachAgreementAndKeepsTheFirstFarCases) {
+ComparisonRow MissingRow(std::uint64_t count, std::uint64_t seed) {
   FloatUnit missing = SoftwareFloatUnit();
   missing.AddSingle = MissingAddition;
-  OperationComparison comparison(SoftwareFloatUnit(), missing, FloatOperation::Add,
-                                 Precision::Single, 9);
-  comparison.Run(3000);
-  comparison.Run(2000);
-  const OperationTally& tally = comparison.tally();
-  EXPECT_EQ(tally.identical + tally.oneUnit + tally.further, 5000U);
-  EXPECT_GT(tally.identical, 0U);
-  EXPECT_GT(tally.oneUnit, 0U);
-  EXPECT_GT(tally.further, kShownFarCases);
-  ASSERT_EQ(tally.firstFurther.size(), kShownFarCases);
-  for (const FarCase& far : tally.firstFurther) {
-    EXPECT_EQ(far.software, far.hardware + 2);
-    EXPECT_EQ(far.hardware, SingleBits(SoftwareFloatUnit().AddSingle(
-                                SingleFromBits(static_cast<std::uint32_t>(far.operands.a)),
-                                SingleFromBits(static_cast<std::uint32_t>(far.operands.b)))));
+  UnguardedRun guard;
+  std::vector<std::unique_ptr<RowWork>> works;
+  works.push_back(RandomOperationRow(missing, SoftwareFloatUnit(), FloatOperation::Add,
+                                     Precision::Single, count, seed));
+  return testing::CompareRows(works, guard, 3)[0];
+}
+
+TEST(OperationComparisonTest, CountsEachAgreementAndKeepsTheExamplesWorthReading) {
+  const ComparisonRow row = MissingRow(5000, 9);
+  EXPECT_EQ(row.counts.Total(), 5000U);
+  EXPECT_GT(row.counts.identical, 0U);
+  EXPECT_GT(row.counts.oneUnit, 0U);
+  EXPECT_GT(row.counts.further, 0U);
+  EXPECT_FALSE(WithinAllowance(row));
+  std::vector<std::pair<ExampleGroup, std::uint64_t>> kept;
+  for (const auto& entry : row.examples.Entries()) {
+    kept.emplace_back(entry.group, entry.units);
+    const std::uint32_t a = static_cast<std::uint32_t>(std::stoul(entry.value.a, nullptr, 16));
+    const std::uint32_t b = static_cast<std::uint32_t>(std::stoul(entry.value.b, nullptr, 16));
+    EXPECT_EQ(
+        entry.value.reference,
+        PatternText(SingleBits(SoftwareFloatUnit().AddSingle(SingleFromBits(a), SingleFromBits(b))),
+                    Precision::Single));
   }
+  const std::vector<std::pair<ExampleGroup, std::uint64_t>> expected = {
+      {ExampleGroup::Within, 1}, {ExampleGroup::Beyond, 2}, {ExampleGroup::Beyond, 3}};
+  EXPECT_EQ(kept, expected);
 }
 
-// Each operation's operands come from a stream of their own: the same seed gives the same
-// tally whether or not other operations ran before, and another seed gives other operands.
-TEST(OperationComparisonTest, TheSeedAloneFixesAnOperationsOperands) {
-  FloatUnit missing = SoftwareFloatUnit();
-  missing.AddSingle = MissingAddition;
-  auto run = [&](std::uint64_t seed) {
-    OperationComparison comparison(SoftwareFloatUnit(), missing, FloatOperation::Add,
-                                   Precision::Single, seed);
-    comparison.Run(2000);
-    return comparison.tally();
-  };
-  const OperationTally first = run(5);
-  OperationComparison other(SoftwareFloatUnit(), missing, FloatOperation::Multiply,
-                            Precision::Single, 5);
-  other.Run(100);
-  const OperationTally again = run(5);
-  EXPECT_EQ(again.oneUnit, first.oneUnit);
-  EXPECT_EQ(again.further, first.further);
-  EXPECT_EQ(again.firstFurther[0].operands.a, first.firstFurther[0].operands.a);
-  EXPECT_NE(run(6).firstFurther[0].operands.a, first.firstFurther[0].operands.a);
+// Each block's operands come from a generator of its own: the same seed gives the same row
+// whatever the number of threads, and another seed gives other operands.
+TEST(OperationComparisonTest, TheSeedAloneFixesARowsOperands) {
+  const ComparisonRow first = MissingRow(4000, 5);
+  const ComparisonRow again = MissingRow(4000, 5);
+  EXPECT_EQ(testing::RowsText({first}), testing::RowsText({again}));
+  EXPECT_EQ(first.binades.bins, again.binades.bins);
+  EXPECT_NE(testing::RowsText({MissingRow(4000, 6)}), testing::RowsText({first}));
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "compare/operation_comparison.h"
 #include "fpu/float_unit.h"
-#include "report/report_text.h"
+#include "support/comparison_run.h"
 #include "support/sample_count.h"
 
 namespace torvanix {
@@ -22,28 +25,24 @@ constexpr double kIdenticalFloor = 0.995;
 
 TEST(SoftwareAgainstX87Test, EveryResultWithinOneUnitOfTheX87s) {
   const auto count = static_cast<std::uint64_t>(testing::SampleCount(40000, 1000000));
-  std::printf("%-14s  %-6s  %10s  %8s  %7s  %s\n", "operation", "type", "identical", "one unit",
-              "further", "identical share");
-  for (int op = 0; op <= static_cast<int>(FloatOperation::Arctangent); ++op) {
-    const auto operation = static_cast<FloatOperation>(op);
+  std::vector<std::unique_ptr<RowWork>> works;
+  for (const FloatOperation operation : ComparedOperations()) {
     for (Precision type : {Precision::Single, Precision::Double}) {
-      OperationComparison comparison(X87FloatUnit(), SoftwareFloatUnit(), operation, type, 1);
-      comparison.Run(count);
-      const OperationTally& tally = comparison.tally();
-      const double share = static_cast<double>(tally.identical) / static_cast<double>(count);
-      std::printf("%-14s  %-6s  %10llu  %8llu  %7llu  %.4f %%\n", OperationName(operation),
-                  TypeName(type), static_cast<unsigned long long>(tally.identical),
-                  static_cast<unsigned long long>(tally.oneUnit),
-                  static_cast<unsigned long long>(tally.further), share * 100);
-      EXPECT_EQ(tally.further, 0U) << OperationName(operation) << " " << TypeName(type);
-      for (const FarCase& far : tally.firstFurther) {
-        ADD_FAILURE() << "a " << PatternText(far.operands.a, type) << " b "
-                      << PatternText(far.operands.b, type) << ": x87 "
-                      << PatternText(far.hardware, type) << ", software "
-                      << PatternText(far.software, type);
-      }
-      EXPECT_GE(share, kIdenticalFloor) << OperationName(operation) << " " << TypeName(type);
+      works.push_back(
+          RandomOperationRow(X87FloatUnit(), SoftwareFloatUnit(), operation, type, count, 1));
     }
+  }
+  UnguardedRun guard;
+  const std::vector<ComparisonRow> rows = testing::CompareRows(works, guard, 4);
+  std::printf("%s", testing::RowsText(
+                        rows, testing::HeaderNaming(ComparisonForm::Operations, "x87", "software"))
+                        .c_str());
+  for (const ComparisonRow& row : rows) {
+    const std::string name = row.name + " " + row.precision;
+    EXPECT_EQ(row.counts.further, 0U) << name;
+    const double share =
+        static_cast<double>(row.counts.identical) / static_cast<double>(row.counts.Total());
+    EXPECT_GE(share, kIdenticalFloor) << name;
   }
 }
 

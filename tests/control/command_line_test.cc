@@ -84,6 +84,83 @@ TEST(CommandLineTest, TheHardwareUnitAndTheComparisonWhereThereIsAnX87) {
   }
 }
 
+// The comparison's modifiers, and the files of --merge and the operands of --eval, which
+// follow their mode.
+TEST(CommandLineTest, TheComparisonsAndTheirModifiers) {
+  const CommandLine merge = Parse({"--merge", "a.json", "b.json", "--svg", "x.svg", "c.json"});
+  EXPECT_EQ(merge.mode, RunMode::Merge) << merge.error;
+  EXPECT_EQ(merge.files, (std::vector<std::string>{"a.json", "b.json", "c.json"}));
+  EXPECT_EQ(merge.svg, "x.svg");
+  if constexpr (!kHasHardwareUnit) {
+    EXPECT_EQ(Parse({"--eval", "fsqrt", "4000:8000000000000000"}).error,
+              "--eval needs an x87 to compare the software unit with, and this build has none");
+    return;
+  }
+  const CommandLine random =
+      Parse({"--compare", "100", "--jobs", "4", "--shard=2/8", "--json", "--only", "square root"});
+  EXPECT_EQ(random.mode, RunMode::Compare) << random.error;
+  EXPECT_EQ(random.jobs, 4);
+  EXPECT_EQ(random.shard.part, 2U);
+  EXPECT_EQ(random.shard.parts, 8U);
+  EXPECT_EQ(random.only, "square root");
+  const CommandLine exhaustive = Parse({"--compare", "--exhaustive", "sine", "--jobs=2"});
+  EXPECT_EQ(exhaustive.mode, RunMode::Compare) << exhaustive.error;
+  EXPECT_EQ(exhaustive.compareCount, 0U);
+  EXPECT_EQ(exhaustive.exhaustive, "sine");
+  const CommandLine eval =
+      Parse({"--eval", "fadd", "3FFF:8000000000000000", "3fff:c000000000000000"});
+  EXPECT_EQ(eval.mode, RunMode::Eval) << eval.error;
+  EXPECT_EQ(eval.evalName, "fadd");
+  EXPECT_EQ(eval.evalOperands.size(), 2U);
+  EXPECT_EQ(Parse({"--eval", "fstp m32", "3FFF:8000000000000000"}).error, "");
+  EXPECT_EQ(Parse({"--eval", "power", "40000000", "41200000"}).error, "");
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* error;
+  };
+  const Case rejected[] = {
+      {{"--compare"}, "--compare needs a count, or --exhaustive and an operation"},
+      {{"--compare", "5", "extra"}, "unknown argument 'extra'"},
+      {{"--compare", "5", "--jobs", "0"}, "--jobs needs a count from 1 to 4096, not '0'"},
+      {{"--compare", "5", "--shard", "0/4"},
+       "--shard needs K/N, part K of N parts with 1 <= K <= N <= 1000000, not '0/4'"},
+      {{"--compare", "5", "--shard", "5/4"},
+       "--shard needs K/N, part K of N parts with 1 <= K <= N <= 1000000, not '5/4'"},
+      {{"--compare", "5", "--shard", "4"},
+       "--shard needs K/N, part K of N parts with 1 <= K <= N <= 1000000, not '4'"},
+      {{"--compare", "5", "--only", "cube root"},
+       "--only needs an operation of --compare, such as 'square root', not 'cube root'"},
+      {{"--compare", "5", "--only", "fadd"},
+       "--only needs an operation of --compare, such as 'square root', not 'fadd'"},
+      {{"--compare", "5", "--instructions", "--only", "sine"},
+       "--only needs an instruction of --compare --instructions, such as fadd, not 'sine'"},
+      {{"--compare", "--exhaustive", "power"},
+       "--exhaustive needs an operation of one operand (square root, sine, cosine, tangent, "
+       "arctangent, exponential or natural log), not 'power'"},
+      {{"--compare", "5", "--exhaustive", "sine"},
+       "--exhaustive runs every operand, so --compare takes no count"},
+      {{"--compare", "--exhaustive", "sine", "--instructions"},
+       "--exhaustive runs an operation, and --instructions instructions"},
+      {{"--compare", "--exhaustive", "sine", "--seed", "2"},
+       "--seed fixes random operands, and --exhaustive draws none"},
+      {{"--eval", "fadd", "3FFF:8000000000000000"}, "--eval fadd needs 2 operands"},
+      {{"--eval", "fsqrt", "3FFF8000000000000000"},
+       "--eval fsqrt needs operands such as 3FFF:8000000000000000, not '3FFF8000000000000000'"},
+      {{"--eval", "cube root", "40000000"},
+       "--eval needs an instruction of --compare --instructions or an operation of --compare, "
+       "not 'cube root'"},
+      {{"--eval", "power", "40000000", "4024000000000000"},
+       "--eval power needs operands of 8 hex digits (Single) or 16 (Double), both alike, not "
+       "'4024000000000000'"},
+      {{"--eval"}, "--eval needs an instruction or operation"},
+  };
+  for (const Case& c : rejected) {
+    const CommandLine line = Parse(c.arguments);
+    EXPECT_EQ(line.mode, RunMode::Usage) << c.error;
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
 TEST(CommandLineTest, PatienceIsSecondsWithUpToSixDecimals) {
   struct Case {
     const char* text;
@@ -132,13 +209,15 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"-check"}, "unknown argument '-check'"},
       {{"--check=yes"}, "unknown argument '--check=yes'"},
       {{"--check", "extra"}, "unknown argument 'extra'"},
-      {{"--check", "--bench"}, "only one of --check, --bench, --compare, --help and --version"},
-      {{"--help", "--version"}, "only one of --check, --bench, --compare, --help and --version"},
+      {{"--check", "--bench"},
+       "only one of --check, --bench, --compare, --merge, --eval, --help and --version"},
+      {{"--help", "--version"},
+       "only one of --check, --bench, --compare, --merge, --eval, --help and --version"},
       {{"--check", "--check"}, "--check given twice"},
       {{"--bench", "--repeat", "2", "--repeat=3"}, "--repeat given twice"},
       {{"--verbose"}, "--verbose goes only with --check"},
       {{"--bench", "--verbose"}, "--verbose goes only with --check"},
-      {{"--json"}, "--json goes only with --bench or --check"},
+      {{"--json"}, "--json goes only with --bench, --check, --compare or --merge"},
       {{"--bench", "--instructions"}, "--instructions goes only with --check or --compare"},
       {{"--check", "--repeat", "2"}, "--repeat goes only with --bench"},
       {{"--bench", "--repeat"}, "--repeat needs a count"},
@@ -156,12 +235,14 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--unit=Software"}, "--unit needs hardware or software, not 'Software'"},
       {{"--unit", "software", "--unit", "software"}, "--unit given twice"},
       {{"--help", "--unit", "software"}, "--unit goes only with the menus, --check or --bench"},
-      {{"--compare"}, "--compare needs a count"},
+      {{"--merge"}, "--merge needs files"},
+      {{"--check", "--svg", "x.svg"}, "--svg goes only with --compare or --merge"},
+      {{"--bench", "--jobs", "2"}, "--jobs goes only with --compare"},
       {{"--compare", "0"}, "--compare needs a count from 1 to 1000000000, not '0'"},
       {{"--compare", "1000000001"},
        "--compare needs a count from 1 to 1000000000, not '1000000001'"},
       {{"--check", "--compare", "5"},
-       "only one of --check, --bench, --compare, --help and --version"},
+       "only one of --check, --bench, --compare, --merge, --eval, --help and --version"},
       {{"--seed", "5"}, "--seed goes only with --compare"},
       {{"--check", "--seed=5"}, "--seed goes only with --compare"},
       {{"--seed"}, "--seed needs a number"},
@@ -169,7 +250,7 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--seed", "18446744073709551616"},
        "--seed needs a number from 0 to 18446744073709551615, not '18446744073709551616'"},
       {{"--verbose=1", "--check"}, "unknown argument '--verbose=1'"},
-      {{"--bench", "--patience", "5"}, "--patience goes only with --check or --compare"},
+      {{"--bench", "--patience", "5"}, "--patience goes only with --check, --compare or --eval"},
       {{"--check", "--patience"}, "--patience needs seconds"},
   };
   for (const Case& c : cases) {
@@ -263,7 +344,9 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
             "torvanix: --repeat needs a count from 1 to 1000, not '0'; usage: torvanix "
             "[--unit hardware|software] [--patience SECONDS] [--check [--instructions | "
             "--verbose] [--json] | --bench [--json] [--repeat N] | --compare N [--instructions] "
-            "[--seed S] | --help | --version]\n");
+            "[--seed S] [--only NAME] [COMPARISON] | --compare --exhaustive OPERATION "
+            "[COMPARISON] | --merge FILE... [--json] [--svg FILE] | --eval NAME OPERAND... | "
+            "--help | --version], COMPARISON: [--jobs N] [--shard K/N] [--json] [--svg FILE]\n");
 }
 
 }  // namespace

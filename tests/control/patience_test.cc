@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/command_line.h"
@@ -67,6 +69,9 @@ class PatienceRecorder final : public InstructionGuard {
     return signals_.Run(body, context, progress);
   }
   void SetPatience(microseconds patience) override { patience_ = patience; }
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override {
+    return std::make_unique<UnguardedRun>();
+  }
   SignalGuard signals_{std::chrono::seconds(60)};
   microseconds patience_{0};
 
@@ -220,6 +225,28 @@ TEST(PatienceTest, ARunWithNoAnswerIsFollowedByANoteOnThePatience) {
   PatienceRecorder stopsGiven(milliseconds(1500));
   EXPECT_EQ(RunWith({"--check", "--patience=1.5"}, stopsGiven, clock).err,
             "torvanix: a guarded run had 1.5 s before it counted as no answer: as --patience set "
+            "it\n");
+}
+
+void NeverReturns(void*) {
+  volatile bool running = true;
+  while (running) {
+  }
+}
+
+// A run on another thread's guard, of the patience given, that gives no answer is noted as
+// one on the mode's own guard would be.
+TEST(PatienceTest, AnotherThreadsRunWithNoAnswerIsNotedToo) {
+  SignalGuard signals;
+  SteppingClock clock(ReferenceNanoseconds(UnitKind::Software));
+  PatientGuard guard(signals, milliseconds(20), {UnitKind::Software}, clock);
+  std::thread([threadGuard = guard.ForAnotherThread()] {
+    EXPECT_EQ(threadGuard->Run(NeverReturns, nullptr, GuardedProgress()), GuardedEnd::NoAnswer);
+  }).join();
+  std::ostringstream err;
+  guard.WriteNote(err);
+  EXPECT_EQ(err.str(),
+            "torvanix: a guarded run had 0.02 s before it counted as no answer: as --patience set "
             "it\n");
 }
 

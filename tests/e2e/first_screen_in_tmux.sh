@@ -3,7 +3,9 @@
 # is full of the shell's text, once for each terminal type. Every screen must be exactly
 # the program's own, all 25 rows: the first main menu, a benchmark and the sub-menu after
 # it, the main menu again, the main menu after a suspend (kill -TSTP) and the shell's fg,
-# and after Terminate rows 1 to 16 of the menu with the shell's prompt on row 17. The bytes
+# and after Terminate rows 1 to 16 of the menu with the shell's prompt on row 17. Where the
+# terminal type has a window title (tmux's status line, xterm's OSC), the title names the
+# unit while the program runs, and is the program's no more after it. The bytes
 # the pane received must hold no terminfo padding marker ("$<"): padding is the library's
 # to expand, not the terminal's to show.
 # Usage: first_screen_in_tmux.sh path/to/torvanix    Exit 77 (skipped) without tmux.
@@ -47,6 +49,11 @@ expect_screen() {
   diff <(echo "$wanted") <(echo "$(screen_text "e2e:$run")") | sed 's/^/    /'
 }
 
+# The title names the unit the menus compute on: the x87 where there is one.
+title="torvanix: the x87"
+"$binary" --bench --unit hardware >/dev/null 2>&1 || title="torvanix: the software unit"
+title_of() { tmux_ display -p -t "e2e:$1" '#{pane_title}'; }
+
 tmux_ new-session -d -s e2e -n keeper -x 80 -y 25 "sleep 600"
 for term in $terms; do
   run=${term%%-*}
@@ -57,6 +64,11 @@ for term in $terms; do
   tmux_ pipe-pane -t "e2e:$run" -o "cat >> '$work/$run.bytes'"
   keys "$run" "for i in \$(seq 40); do echo old\$i; done; TERM=$term '$binary'" Enter
   expect_screen "$run" "$main_menu" "the first screen ($term)"
+  case $term in
+    tmux-* | xterm-*) [ "$(title_of "$run")" = "$title" ] ||
+      fail "$run: the title is \"$(title_of "$run")\", wanted \"$title\"" ;;
+    *) [[ $(title_of "$run") != torvanix* ]] || fail "$run: $term has no title to set" ;;
+  esac
   program=$(pgrep -P "$(tmux_ display -p -t "e2e:$run" '#{pane_pid}')")
   # Step 2: the addition benchmark, and back through its sub-menu.
   keys "$run" 1
@@ -85,6 +97,7 @@ for term in $terms; do
   keys "$run" 5
   wait_for "! alive $program" || fail "$run: still running after Terminate"
   expect_screen "$run" "$after_terminate" "the screen after Terminate ($term)"
+  [[ $(title_of "$run") != torvanix* ]] || fail "$run: the title stayed after Terminate"
   cursor=$(cursor_of "$run")
   [ "${cursor%,*}" = "17,3,1" ] || fail "$run: cursor row,column,visible = ${cursor%,*}, wanted 17,3,1"
   keys "$run" "echo \$? > '$work/$run.status.tmp'; mv '$work/$run.status.tmp' '$work/$run.status'" Enter

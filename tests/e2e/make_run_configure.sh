@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make run` on a machine without the libraries of the tests and benchmarks: configuring a
-# fresh build directory the way `make run` does never looks for GoogleTest, GoogleMock,
-# Google Benchmark, GMP, MPFR, the JSON library or Python. A trace of the configure shows
+# fresh build directory the way `make run` does looks for the program's own libraries alone,
+# ncurses and the JSON library, never for GoogleTest, GoogleMock, Google Benchmark, GMP, MPFR
+# or Python. A trace of the configure shows
 # every find_package, find_library, find_path and pkg_check_modules it runs, arguments
 # expanded. Before it, configures that fail in the same directory (ncurses not found), one
 # through make and one by hand, must leave nothing that keeps the next make from configuring.
@@ -34,9 +35,11 @@ configure --trace-expand --trace-format=json-v1 "--trace-redirect=$trace" ||
   { echo "FAIL: the configure after failed ones failed:"; cat "$log"; exit 1; }
 searches=$(grep -E '"cmd":"(find_package|find_library|find_path|find_file|pkg_check_modules)"' \
              "$trace" | grep -oE '"args":\[[^]]*\]')
-grep -q '"Curses"' <<<"$searches" ||
-  { echo "FAIL: the trace does not show ncurses looked for:"; echo "$searches"; exit 1; }
-if grep -iE 'gtest|gmock|benchmark|"gmp|mpfr|nlohmann|python' <<<"$searches"; then
+for library in Curses nlohmann_json; do
+  grep -q "\"$library\"" <<<"$searches" ||
+    { echo "FAIL: the trace does not show $library looked for:"; echo "$searches"; exit 1; }
+done
+if grep -iE 'gtest|gmock|benchmark|"gmp|mpfr|python' <<<"$searches"; then
   echo "FAIL: the configure of make run looks for the libraries above"; exit 1
 fi
-echo "make_run_configure: configured after failed configures, test libraries never looked for"
+echo "make_run_configure: configured after failed configures, the program's libraries alone looked for"

@@ -1,14 +1,18 @@
-// The signal guard: a body that returns, traps or hangs, and the process as it was after.
+// The signal guard: a body that returns, traps or hangs, and the process as it was after, on
+// one thread and on several at once.
 #include "platform/signal_guard.h"
-
-#include <sys/time.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "support/illegal_instruction.h"
 
@@ -51,20 +55,71 @@ TEST(SignalGuardTest, SaysHowTheBodyEnded) {
   }
 }
 
+volatile std::sig_atomic_t gAlarms = 0;
+extern "C" void CountAlarm(int) {
+  gAlarms = gAlarms + 1;
+}
+
 TEST(SignalGuardTest, PutsBackTheHandlersAndLeavesNoTimerRunning) {
   struct sigaction before {};
   sigaction(SIGFPE, nullptr, &before);
-  SignalGuard guard(std::chrono::seconds(5));
+  SignalGuard guard(std::chrono::milliseconds(20));
   int ran = 0;
   ASSERT_EQ(guard.Run(RaisesAnArithmeticTrap, &ran, GuardedProgress()), GuardedEnd::ArithmeticTrap);
   ASSERT_EQ(guard.Run(Returns, &ran, GuardedProgress()), GuardedEnd::Finished);
   struct sigaction after {};
   sigaction(SIGFPE, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler);
-  itimerval timer{};
-  getitimer(ITIMER_REAL, &timer);
-  EXPECT_EQ(timer.it_value.tv_sec, 0);
-  EXPECT_EQ(timer.it_value.tv_usec, 0);
+  // Well past the patience, no alarm comes: the watchdog went off with the run.
+  struct sigaction counting {};
+  counting.sa_handler = CountAlarm;
+  sigemptyset(&counting.sa_mask);
+  struct sigaction found {};
+  sigaction(SIGALRM, &counting, &found);
+  gAlarms = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  sigaction(SIGALRM, &found, nullptr);
+  EXPECT_EQ(gAlarms, 0);
+}
+
+void WaitsForTheOthers(void* context) {
+  const auto& othersDone = *static_cast<const std::atomic<bool>*>(context);
+  while (!othersDone) {
+  }
+}
+
+// Guards on four threads at once, each made from the first: a watchdog stops the thread it
+// watches and no other, a trap stops the thread that trapped, and a thread whose body waits
+// all along for the others finishes untouched by their signals.
+TEST(SignalGuardTest, GuardsOnSeveralThreadsEachStopTheirOwnBody) {
+  struct Case {
+    void (*body)(void*);
+    GuardedEnd end;
+  };
+  const Case stopped[] = {{NeverReturns, GuardedEnd::NoAnswer},
+                          {ExecutesAnIllegalInstruction, GuardedEnd::IllegalInstruction},
+                          {RaisesAnArithmeticTrap, GuardedEnd::ArithmeticTrap}};
+  SignalGuard first(std::chrono::milliseconds(50));
+  std::atomic<bool> othersDone = false;
+  std::unique_ptr<InstructionGuard> waiting = first.ForAnotherThread();
+  waiting->SetPatience(std::chrono::seconds(60));
+  GuardedEnd waited = GuardedEnd::NoAnswer;
+  std::thread waiter([&] { waited = waiting->Run(WaitsForTheOthers, &othersDone, {}); });
+  std::vector<std::thread> threads;
+  std::vector<int> rightEnds(std::size(stopped), 0);
+  for (std::size_t i = 0; i < std::size(stopped); ++i) {
+    threads.emplace_back([&, i, guard = first.ForAnotherThread()] {
+      for (int round = 0; round < 5; ++round) {
+        int ran = 0;
+        rightEnds[i] += guard->Run(stopped[i].body, &ran, GuardedProgress()) == stopped[i].end;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  othersDone = true;
+  waiter.join();
+  EXPECT_EQ(waited, GuardedEnd::Finished);
+  EXPECT_EQ(rightEnds, std::vector<int>(std::size(stopped), 5));
 }
 
 // A body in the shape every guarded body has: pieces of work written whole into storage set

@@ -16,7 +16,7 @@ TEST(ProgressLineTest, ShowsAfterASecondAtMostFiveTimesASecondAndWipesItself) {
   ProgressLine progress(err, true, 500 * kMillisecond);
   int built = 0;
   auto update = [&](std::int64_t milliseconds, const std::string& text) {
-    progress.Update(milliseconds * kMillisecond, [&] {
+    progress.Update(milliseconds * kMillisecond, [&](std::size_t) {
       ++built;
       return text;
     });
@@ -37,9 +37,25 @@ TEST(ProgressLineTest, ShowsAfterASecondAtMostFiveTimesASecondAndWipesItself) {
 TEST(ProgressLineTest, ALineNotEnabledWritesNothing) {
   std::ostringstream err;
   ProgressLine progress(err, false, 0);
-  progress.Update(60'000 * kMillisecond, [] { return std::string("never"); });
+  progress.Update(60'000 * kMillisecond, [](std::size_t) { return std::string("never"); });
   progress.Wipe();
   EXPECT_EQ(err.str(), "");
+}
+
+// A 40-column terminal asks for texts of 39 characters at most, and gets no more than that
+// even from a text too long.
+TEST(ProgressLineTest, StaysOneColumnShortOfTheTerminal) {
+  for (const std::size_t columns : {40, 80}) {
+    std::ostringstream err;
+    ProgressLine progress(err, true, 0, columns);
+    std::size_t asked = 0;
+    progress.Update(2000 * kMillisecond, [&](std::size_t width) {
+      asked = width;
+      return std::string(200, 'x');
+    });
+    EXPECT_EQ(asked, columns - 1);
+    EXPECT_EQ(err.str(), "\r" + std::string(columns - 1, 'x'));
+  }
 }
 
 }  // namespace

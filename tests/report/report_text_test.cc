@@ -1,5 +1,4 @@
-// The shares and JSON strings of the reports: a share rounds down, in integers, and a JSON
-// string escapes what would end or break it.
+// The shares of the reports: a share rounds down, in integers.
 #include "report/report_text.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +20,6 @@ TEST(ReportTextTest, AShareRoundsDownToFourDecimals) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ShareText(c.part, c.whole), c.text) << c.part << "/" << c.whole;
-}
-
-TEST(ReportTextTest, AJsonStringEscapesQuotesBackslashesAndControlCharacters) {
-  EXPECT_EQ(JsonString("plain 1 ulp"), "\"plain 1 ulp\"");
-  EXPECT_EQ(JsonString("a \"b\" \\ c"), "\"a \\\"b\\\" \\\\ c\"");
-  EXPECT_EQ(JsonString("tab\there\n"), "\"tab\\u0009here\\u000A\"");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -298,6 +299,10 @@ class StopsOneRun final : public InstructionGuard {
   GuardedEnd Run(void (*body)(void*), void* context, const GuardedProgress& progress) override {
     if (++runs_ == which_) return end_;
     return signals_.Run(body, context, progress);  // the probes' unmasked exceptions trap
+  }
+
+  std::unique_ptr<InstructionGuard> ForAnotherThread() override {
+    return std::make_unique<UnguardedRun>();
   }
 
  private:

@@ -1,0 +1,303 @@
+// --compare as a whole, on the software unit against copies of it with one operation or
+// instruction spoilt, so that it runs on every machine: the report the same whatever the
+// number of threads, the parts of --shard joined by --merge into the report of one run, its
+// JSON read back, a run asked to stop, the exhaustive run over a narrowed span, the picture.
+#include "compare/compare_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "compare/instruction_comparison.h"
+#include "compare/report_merge.h"
+#include "report/report_text.h"
+#include "support/faulty_tables.h"
+#include "support/text_lines.h"
+
+namespace torvanix {
+namespace {
+
+using testing::Lines;
+
+// The software unit's Single addition one unit high where the sum's pattern ends in 1 and
+// three units high where it ends in 0F: rows with examples within and beyond the allowance.
+Single SometimesHighAddition(const Single& a, const Single& b) {
+  const std::uint32_t sum = SingleBits(SoftwareFloatUnit().AddSingle(a, b));
+  if ((sum & 0x7F800000) == 0 || (sum & 0x7F800000) >= 0x7F000000) return SingleFromBits(sum);
+  return SingleFromBits(sum + ((sum & 0xFF) == 0x0F ? 3 : (sum & 0xF) == 1 ? 1 : 0));
+}
+
+// The software unit's Single square root one unit low on the patterns ending in 5A.
+Single SometimesLowRoot(const Single& x) {
+  const std::uint32_t root = SingleBits(SoftwareFloatUnit().SquareRootSingle(x));
+  const bool spoilt = (SingleBits(x) & 0xFF) == 0x5A && (root & 0x7FFFFFFF) != 0 &&
+                      (root & 0x7F800000) != 0x7F800000;
+  return SingleFromBits(root - (spoilt ? 1 : 0));
+}
+
+struct Units {
+  FloatUnit tested = SoftwareFloatUnit();
+  InstructionTable testedInstructions =
+      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
+  Units() {
+    tested.AddSingle = SometimesHighAddition;
+    tested.SquareRootSingle = SometimesLowRoot;
+    testedInstructions.name = "spoilt";
+  }
+  CompareUnits Compared() const {
+    return {tested, SoftwareFloatUnit(), testedInstructions, SoftInstructionTable()};
+  }
+};
+
+class NoClock final : public MonotonicClock {
+ public:
+  std::int64_t ReadNanoseconds() override { return 0; }
+};
+
+struct RunReport {
+  int status;
+  std::string out;
+};
+
+RunReport RunComparison(CompareOptions options) {
+  const Units units;
+  options.processor = "TestVendor, a test processor";
+  std::ostringstream out, err;
+  NoClock clock;
+  UnguardedRun guard;
+  const int status = RunCompareMode(out, err, units.Compared(), guard, clock, options);
+  EXPECT_EQ(err.str(), "");
+  return {status, out.str()};
+}
+
+CompareOptions Options(ComparisonForm form, std::uint64_t count, int jobs) {
+  CompareOptions options;
+  options.form = form;
+  options.count = count;
+  options.seed = 11;
+  options.jobs = jobs;
+  if (form == ComparisonForm::Exhaustive) {
+    options.only = "square root";
+    options.patterns = {0x3F800000, 3 * kExhaustiveBlock + 123};
+  }
+  return options;
+}
+
+constexpr ComparisonForm kForms[] = {ComparisonForm::Operations, ComparisonForm::Instructions,
+                                     ComparisonForm::Exhaustive};
+
+TEST(CompareModeTest, TheReportIsTheSameWhateverTheNumberOfThreads) {
+  for (const ComparisonForm form : kForms) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(form) * 2 + json);
+      CompareOptions one = Options(form, 3000, 1), four = Options(form, 3000, 4);
+      one.json = four.json = json;
+      const RunReport first = RunComparison(one);
+      // The spoilt rows lie beyond the allowance; the root one unit low does not.
+      EXPECT_EQ(first.status, form == ComparisonForm::Exhaustive ? 0 : 1);
+      EXPECT_EQ(RunComparison(four).out, first.out);
+    }
+  }
+}
+
+TEST(CompareModeTest, TheHeaderNamesTheUnitsTheProcessorTheCountAndTheSeed) {
+  const std::vector<std::string> lines =
+      Lines(RunComparison(Options(ComparisonForm::Operations, 100, 2)).out);
+  EXPECT_EQ(lines[0],
+            "the spoilt against the software unit: 100 random operand sets per "
+            "operation, seed 11");
+  EXPECT_EQ(lines[1], "cpu: TestVendor, a test processor");
+  const RunReport exhaustive = RunComparison(Options(ComparisonForm::Exhaustive, 0, 2));
+  EXPECT_TRUE(exhaustive.out.starts_with(
+      "the spoilt against the software unit: every Single operand of square root, 196731 in all\n"))
+      << exhaustive.out;
+}
+
+// The examples of a row: within the allowance one a unit apart, beyond it the nearest and
+// the furthest, each with the line of --eval that repeats it.
+TEST(CompareModeTest, EveryExampleIsFollowedByTheEvalLineThatRepeatsIt) {
+  CompareOptions options = Options(ComparisonForm::Operations, 20000, 3);
+  options.only = "addition";
+  const std::vector<std::string> lines = Lines(RunComparison(options).out);
+  ASSERT_GE(lines.size(), 6U);
+  EXPECT_TRUE(lines[3].starts_with("addition        Single ")) << lines[3];
+  std::size_t examples = 0;
+  for (std::size_t i = 4; i < lines.size() && lines[i].starts_with("    a "); i += 2) {
+    ++examples;
+    const std::string& example = lines[i];
+    const std::string a = example.substr(6, 8), b = example.substr(18, 8);
+    EXPECT_EQ(lines[i + 1], "      torvanix --eval addition " + a + " " + b);
+  }
+  EXPECT_EQ(examples, 2U) << "1 unit apart, and 3 units apart";
+  EXPECT_TRUE(lines[4].ends_with("  1 unit apart")) << lines[4];
+  EXPECT_TRUE(lines[6].ends_with("  3 units apart")) << lines[6];
+}
+
+// Four parts of a run, each as JSON, joined by --merge: the report one run of the whole
+// gives, in text and in JSON, the examples included.
+TEST(CompareModeTest, FourShardsMergedEqualOneRun) {
+  for (const ComparisonForm form : kForms) {
+    for (const bool json : {false, true}) {
+      SCOPED_TRACE(static_cast<int>(form) * 2 + json);
+      CompareOptions whole = Options(form, 5000, 2);
+      whole.json = json;
+      std::vector<ReadReport> parts(4);
+      for (std::uint64_t part = 1; part <= 4; ++part) {
+        CompareOptions options = Options(form, 5000, 3);
+        options.json = true;
+        options.shard = {part, 4};
+        std::istringstream in(RunComparison(options).out);
+        ASSERT_EQ(ReadJsonReport(in, parts[part - 1]), "");
+      }
+      ReadReport merged;
+      ASSERT_EQ(MergeReports(parts, merged), "");
+      std::ostringstream out;
+      const std::unique_ptr<ComparisonReport> report = json ? JsonReport(out) : TextReport(out);
+      report->WriteHeader(merged.header);
+      for (const ComparisonRow& row : merged.rows) report->WriteRow(row);
+      EXPECT_EQ(EndReport(*report, merged.header, merged.rows,
+                          std::vector<bool>(merged.rows.size(), true), nullptr),
+                form == ComparisonForm::Exhaustive ? 0 : 1);
+      EXPECT_EQ(out.str(), RunComparison(whole).out);
+    }
+  }
+}
+
+TEST(CompareModeTest, PartsThatAreNotOneWholeRunAreRefused) {
+  auto part = [](std::uint64_t k, std::uint64_t n, std::uint64_t count) {
+    CompareOptions options = Options(ComparisonForm::Operations, count, 1);
+    options.json = true;
+    options.shard = {k, n};
+    std::istringstream in(RunComparison(options).out);
+    ReadReport report;
+    EXPECT_EQ(ReadJsonReport(in, report), "");
+    return report;
+  };
+  ReadReport merged;
+  EXPECT_EQ(MergeReports(std::vector{part(1, 2, 100), part(1, 2, 100)}, merged), "part 1 twice");
+  EXPECT_EQ(MergeReports(std::vector{part(1, 3, 100), part(2, 3, 100)}, merged),
+            "part 1 is one of 3, and there are 2 files");
+  EXPECT_EQ(MergeReports(std::vector{part(1, 2, 100), part(2, 2, 200)}, merged),
+            "the files are not parts of one run");
+  ReadReport broken;
+  std::istringstream notJson("{\"comparison\":\"operations\"\nnot json\n");
+  EXPECT_EQ(ReadJsonReport(notJson, broken), "line 1: not a JSON object");
+}
+
+// The JSON lines parse, hold the counts as numbers and the patterns as strings, and read
+// back into rows that write the same report again.
+TEST(CompareModeTest, TheJsonReadsBackIntoTheSameReport) {
+  for (const ComparisonForm form : kForms) {
+    SCOPED_TRACE(static_cast<int>(form));
+    CompareOptions options = Options(form, 2000, 2);
+    options.json = true;
+    const std::string json = RunComparison(options).out;
+    const std::vector<std::string> lines = Lines(json);
+    for (const std::string& line : lines) {
+      const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_TRUE(object.is_object()) << line;
+      if (!object.contains("sets")) continue;
+      EXPECT_TRUE(object["identical"].is_number_unsigned()) << line;
+      for (const auto& example : object["examples"]) {
+        EXPECT_TRUE(example["a"].is_string()) << line;
+        EXPECT_TRUE(example["eval"].get<std::string>().starts_with("torvanix --eval ")) << line;
+      }
+    }
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["interrupted"], false);
+    std::istringstream in(json);
+    ReadReport read;
+    ASSERT_EQ(ReadJsonReport(in, read), "");
+    std::ostringstream again;
+    const std::unique_ptr<ComparisonReport> report = JsonReport(again);
+    report->WriteHeader(read.header);
+    for (const ComparisonRow& row : read.rows) report->WriteRow(row);
+    EndReport(*report, read.header, read.rows, std::vector<bool>(read.rows.size(), true), nullptr);
+    EXPECT_EQ(again.str(), json);
+  }
+}
+
+// Says stop at its stops-th look: on one thread, a look before each block.
+class StopAfter final : public StopRequest {
+ public:
+  explicit StopAfter(int looks) : looks_(looks) {}
+  bool Requested() const override { return ++looked_ > looks_; }
+
+ private:
+  int looks_;
+  mutable int looked_ = 0;
+};
+
+TEST(CompareModeTest, AnInterruptedRunPrintsItsFinishedRowsAndSaysSo) {
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json);
+    StopAfter stop(5);  // a block per row: five rows done
+    CompareOptions options = Options(ComparisonForm::Operations, 1000, 1);
+    options.json = json;
+    const std::vector<std::string> whole = Lines(RunComparison(options).out);
+    options.stop = &stop;
+    const std::vector<std::string> lines = Lines(RunComparison(options).out);
+    // The lines up to the sixth row are the whole run's; the summary follows them.
+    const std::string sixth = json ? "{\"operation\":\"multiplication\",\"precision\":\"Double\""
+                                   : "multiplication  Double";
+    const auto end = std::find_if(whole.begin(), whole.end(),
+                                  [&](const std::string& line) { return line.starts_with(sixth); });
+    ASSERT_NE(end, whole.end());
+    EXPECT_EQ(std::vector(lines.begin(), lines.end() - 1), std::vector(whole.begin(), end));
+    if (json) {
+      const nlohmann::json summary = nlohmann::json::parse(lines.back());
+      EXPECT_EQ(summary["interrupted"], true);
+      EXPECT_EQ(summary["rows_done"], 5);
+      EXPECT_EQ(summary["rows"], 24);
+    } else {
+      EXPECT_TRUE(lines.back().ends_with(" further apart (interrupted: 5 of 24 rows done)"))
+          << lines.back();
+    }
+  }
+}
+
+// The exhaustive run over a span narrowed to a few blocks finds exactly the operands of the
+// spoilt square root, one unit low, the first of them among the examples.
+TEST(CompareModeTest, TheExhaustiveRunFindsEverySpoiltOperand) {
+  const RunReport run = RunComparison(Options(ComparisonForm::Exhaustive, 0, 3));
+  const std::vector<std::string> lines = Lines(run.out);
+  const std::uint64_t span = 3 * kExhaustiveBlock + 123;
+  // Of the span from 3F800000, the patterns ending in 5A, every 256th from 5A on.
+  const std::uint64_t spoilt = (span - 0x5A + 255) / 256;
+  auto column = [](std::uint64_t count) {
+    return std::string(10 - std::to_string(count).size(), ' ') + std::to_string(count);
+  };
+  EXPECT_EQ(lines[3], "square root     Single  " + column(span - spoilt) + "  " + column(spoilt) +
+                          "           0  " + PadLeft(ShareText(span - spoilt, span), 8) + " %");
+  EXPECT_EQ(lines[4], "    a 3F80005A  b -  spoilt 3F80002C  software 3F80002D  1 unit apart");
+  EXPECT_EQ(lines[5], "      torvanix --eval 'square root' 3F80005A");
+  EXPECT_EQ(run.status, 0) << "one unit is within the allowance";
+}
+
+TEST(CompareModeTest, ThePictureHasAStripPerRowAndABarPerBinWithSets) {
+  const Units units;
+  CompareOptions options = Options(ComparisonForm::Instructions, 3000, 2);
+  std::ostringstream picture;
+  options.svg = &picture;
+  RunComparison(options);
+  const std::string svg = picture.str();
+  EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
+  EXPECT_TRUE(svg.ends_with("</svg>\n"));
+  auto count = [&](const std::string& piece) {
+    std::size_t found = 0;
+    for (std::size_t at = svg.find(piece); at != std::string::npos; at = svg.find(piece, at + 1))
+      ++found;
+    return found;
+  };
+  const std::size_t rows = ComparedInstructions().size();
+  EXPECT_EQ(count("<text x=\"8\" y=\""), 1 + rows) << "the title and a name per row";
+  EXPECT_GT(count("<g><title>"), rows);
+  EXPECT_EQ(count("<g>"), count("</g>"));
+  EXPECT_NE(svg.find("\">fadd</text>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torvanix
