@@ -16,6 +16,12 @@ std::uint64_t ParseCount(std::string_view text, std::uint64_t max) {
   return count <= max ? count : 0;
 }
 
+// Returns the error of an option that takes a count from 1 to most, given value.
+std::string CountError(const char* option, std::uint64_t most, std::string_view value) {
+  return std::string(option) + " needs a count from 1 to " + std::to_string(most) + ", not '" +
+         std::string(value) + "'";
+}
+
 // Returns the microseconds in text, seconds with up to six decimals after a point ("30",
 // "0.25"), or -1 when text is not written so.
 std::int64_t ParseMicroseconds(std::string_view text) {
@@ -41,16 +47,12 @@ std::int64_t ParseMicroseconds(std::string_view text) {
 
 std::string ReadRepeat(CommandLine& line, std::string_view value) {
   line.repeat = static_cast<int>(ParseCount(value, kMaxRepeat));
-  if (line.repeat != 0) return "";
-  return "--repeat needs a count from 1 to " + std::to_string(kMaxRepeat) + ", not '" +
-         std::string(value) + "'";
+  return line.repeat != 0 ? "" : CountError("--repeat", kMaxRepeat, value);
 }
 
 std::string ReadCompareCount(CommandLine& line, std::string_view value) {
   line.compareCount = ParseCount(value, kMaxCompareCount);
-  if (line.compareCount != 0) return "";
-  return "--compare needs a count from 1 to " + std::to_string(kMaxCompareCount) + ", not '" +
-         std::string(value) + "'";
+  return line.compareCount != 0 ? "" : CountError("--compare", kMaxCompareCount, value);
 }
 
 std::string ReadPatience(CommandLine& line, std::string_view value) {
@@ -71,9 +73,7 @@ std::string ReadSeed(CommandLine& line, std::string_view value) {
 
 std::string ReadJobs(CommandLine& line, std::string_view value) {
   line.jobs = static_cast<int>(ParseCount(value, kMaxJobs));
-  if (line.jobs != 0) return "";
-  return "--jobs needs a count from 1 to " + std::to_string(kMaxJobs) + ", not '" +
-         std::string(value) + "'";
+  return line.jobs != 0 ? "" : CountError("--jobs", kMaxJobs, value);
 }
 
 // K/N, with 1 <= K <= N.
