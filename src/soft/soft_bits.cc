@@ -85,7 +85,7 @@ ExtendedBits Absolute(ExtendedBits x) {
   return {x.significand, static_cast<std::uint16_t>(x.signExponent & ~ExtendedFormat::kSignBit)};
 }
 
-Order Compare(ExtendedBits a, ExtendedBits b) {
+Order CompareSlowly(ExtendedBits a, ExtendedBits b) {
   Environment ignored;
   return Compare(a, b, false, ignored);
 }

@@ -44,10 +44,10 @@ ExtendedBits LoadOne();
 ExtendedBits LoadZero();
 
 // FADD, FSUB, FMUL, FDIV: a op b correctly rounded to 64 bits, ties to even.
-ExtendedBits Add(ExtendedBits a, ExtendedBits b);
-ExtendedBits Subtract(ExtendedBits a, ExtendedBits b);
-ExtendedBits Multiply(ExtendedBits a, ExtendedBits b);
-ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Add(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Subtract(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
 // FSQRT: correctly rounded; -0 stays -0; below zero the default NaN.
 ExtendedBits SquareRoot(ExtendedBits x);
 
@@ -67,7 +67,7 @@ ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 // incomplete is set (C2): with the exponents D apart, the step reduces a modulo the divisor
 // times 2^(D - N), N = 32 + D mod 32, leaving the rest a multiple of 32 binades; repeating
 // the step on its result finishes the remainder.
-ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
 // The same step, but a partial step develops stepBits quotient bits (1 to 63) in place of
 // N = 32 + D mod 32: the step of an x87 whose maker chose another N (the manuals allow 32
 // to 63), or of one that goes wrong outside that range.
@@ -76,7 +76,7 @@ ExtendedBits PartialRemainderWithStep(ExtendedBits a, ExtendedBits divisor, int 
 
 // FCOMI: how a orders against b.
 enum class Order { Below, Equal, Above, Unordered };
-Order Compare(ExtendedBits a, ExtendedBits b);
+inline Order Compare(ExtendedBits a, ExtendedBits b);
 
 // The four elementary primitives, each correctly rounded to 64 bits (nearest, ties to even)
 // wherever it is defined, denormal results included; NaN operands and unsupported encodings
@@ -178,3 +178,6 @@ ExtendedBits YLog2XPlusOne(ExtendedBits y, ExtendedBits x, Environment& env);
 std::uint16_t Examine(ExtendedBits x);
 
 }  // namespace torvanix::soft
+
+// The inline common paths of the basic instructions declared inline above.
+#include "soft/soft_common_path.h"

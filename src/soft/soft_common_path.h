@@ -1,0 +1,206 @@
+// The reset forms of the basic instructions (FADD, FSUB, FMUL, FDIV, FCOMI and an FPREM step)
+// inline on their common path: normal operands and a normal result, taken straight from the
+// bits and rounded to nearest even at 64 bits with no working form between. Everything else
+// (zeros, denormals, infinities, NaNs, unsupported encodings, results beyond or below the
+// normal range, and the alignments the common path leaves) goes out of line, to the
+// instruction's whole body, which gives the same bits for the common cases too. Only
+// soft_extended.h includes this file, after its declarations.
+#pragma once
+
+#include <cstdint>
+
+#include "base/ieee.h"
+#include "base/wide_integer.h"
+#include "base/x87_constants.h"
+#include "soft/soft_round.h"
+
+namespace torvanix::soft {
+
+// The instructions' whole bodies, for what the common path leaves.
+ExtendedBits AddSlowly(ExtendedBits a, ExtendedBits b, bool flipRight);
+ExtendedBits MultiplySlowly(ExtendedBits a, ExtendedBits b);
+ExtendedBits DivideSlowly(ExtendedBits a, ExtendedBits b);
+Order CompareSlowly(ExtendedBits a, ExtendedBits b);
+ExtendedBits PartialRemainderSlowly(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+
+namespace common_path {
+
+// Returns the biased exponent field of x.
+constexpr int BiasedExponent(ExtendedBits x) {
+  return x.signExponent & ExtendedFormat::kExponentMask;
+}
+
+// Returns the sign bit of x as its word holds it (8000 or 0).
+constexpr std::uint16_t SignOf(ExtendedBits x) {
+  return x.signExponent & ExtendedFormat::kSignBit;
+}
+
+// True when a biased exponent, before the rounding, lets the common path finish: the result
+// normal, and a carry of the rounding still below the infinities.
+constexpr bool IsCommonExponent(int biased) {
+  return biased >= 1 && biased < kMaxNormalExponent + ExtendedFormat::kBias;
+}
+
+// Returns kept (leading 1 at bit 63) rounded to nearest even on the 64 bits below it, with
+// the biased exponent and the sign word; a carry out of all 64 bits gives 1.0 x 2. Rounding up
+// is dropped >= half + 1 - odd: above half, or at half with an odd kept word.
+inline ExtendedBits RoundAndPack(std::uint16_t sign, int biased, std::uint64_t kept,
+                                 std::uint64_t dropped) {
+  const std::uint64_t up = dropped >= kGuardHalf + 1 - (kept & 1) ? 1 : 0;
+  kept += up;
+  const std::uint64_t carry = kept == 0 ? 1 : 0;
+  kept |= carry << 63;
+  return {kept, static_cast<std::uint16_t>(sign | (biased + static_cast<int>(carry)))};
+}
+
+// Returns the 128-bit product hi:lo of two normal significands with its leading 1 moved to
+// bit 127, and how far that lifted the exponent (0 or 1), without a branch.
+inline UInt128 NormalizedProduct(std::uint64_t a, std::uint64_t b, int& lift) {
+  const UInt128 product = UInt128::MultiplyFull(a, b);
+  lift = static_cast<int>(product.High() >> 63);
+  return product << (1 - lift);
+}
+
+// Returns the quotient of high:low by divisor and its remainder; high must be below divisor,
+// so that the quotient fits a word.
+inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                std::uint64_t& remainder) {
+  return DivideWithRemainder(UInt128(high, low), divisor, remainder).Low();
+}
+
+}  // namespace common_path
+
+// Returns a + b, b's sign flipped for a subtraction. The common path takes two normals less
+// than 64 binades apart: their exact sum in 128 bits, normalized, rounded once.
+inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
+  using namespace common_path;
+  // Step 1: the common path's operands, the larger magnitude first; its sign is the result's.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+    return AddSlowly(a, b, flipRight);
+  b.signExponent ^= flipRight ? ExtendedFormat::kSignBit : 0;
+  const bool aLarger = BiasedExponent(a) > BiasedExponent(b) ||
+                       (BiasedExponent(a) == BiasedExponent(b) && a.significand >= b.significand);
+  const ExtendedBits big = aLarger ? a : b;
+  const ExtendedBits small = aLarger ? b : a;
+  const int distance = BiasedExponent(big) - BiasedExponent(small);
+  if (distance >= 64) [[unlikely]]
+    return AddSlowly(a, b, false);
+  // Step 2: the sum exact in 128 bits; a carry out shifts it down with the lost bit jammed
+  // into bit 0, a difference shifts up past its cancelled bits.
+  const UInt128 wide(big.significand, 0);
+  const UInt128 aligned = UInt128(small.significand, 0) >> distance;
+  int biased = BiasedExponent(big);
+  UInt128 sum;
+  if (SignOf(a) == SignOf(b)) {
+    sum = wide + aligned;
+    if (sum < wide) {
+      sum = (sum >> 1) | UInt128(ExtendedFormat::kIntegerBit, sum.Low() & 1);
+      ++biased;
+    }
+  } else {
+    sum = wide - aligned;
+    if (sum.IsZero()) return {0, 0};  // an exact cancellation is +0 when rounding to nearest
+    const int shift = sum.CountLeadingZeros();
+    sum <<= shift;
+    biased -= shift;
+  }
+  // Step 3: round.
+  if (!IsCommonExponent(biased)) [[unlikely]]
+    return AddSlowly(a, b, false);
+  return RoundAndPack(SignOf(big), biased, sum.High(), sum.Low());
+}
+
+inline ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
+  return AddSigned(a, b, false);
+}
+
+inline ExtendedBits Subtract(ExtendedBits a, ExtendedBits b) {
+  return AddSigned(a, b, true);
+}
+
+// The common path: two normals whose product is normal, rounded once from its 128 bits.
+inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
+  using namespace common_path;
+  // Step 1: the common path's operands.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+    return MultiplySlowly(a, b);
+  // Step 2: (sa / 2^63) (sb / 2^63) lies in [1, 4): the exponents' sum, plus one when the
+  // product reaches 2.
+  int lift = 0;
+  const UInt128 product = NormalizedProduct(a.significand, b.significand, lift);
+  const int biased = BiasedExponent(a) + BiasedExponent(b) - ExtendedFormat::kBias + lift;
+  // Step 3: round.
+  if (!IsCommonExponent(biased)) [[unlikely]]
+    return MultiplySlowly(a, b);
+  return RoundAndPack(SignOf(a) ^ SignOf(b), biased, product.High(), product.Low());
+}
+
+// The common path: two normals whose quotient is normal, from one word division whose
+// remainder tells the rounding: up when it exceeds half the divisor (never exactly half).
+inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
+  using namespace common_path;
+  // Step 1: the common path's operands.
+  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+    return DivideSlowly(a, b);
+  // Step 2: the dividend scaled so that the quotient has its leading 1 at bit 63.
+  const bool below = a.significand < b.significand;
+  const std::uint64_t high = below ? a.significand : a.significand >> 1;
+  const std::uint64_t low = below ? 0 : a.significand << 63;
+  const int biased =
+      BiasedExponent(a) - BiasedExponent(b) + ExtendedFormat::kBias - (below ? 1 : 0);
+  if (!IsCommonExponent(biased)) [[unlikely]]
+    return DivideSlowly(a, b);
+  // Step 3: divide and round; a quotient of all ones never rounds up (the remainder would
+  // have to exceed half the divisor with the dividend below 2^64 times it), so no carry.
+  std::uint64_t remainder = 0;
+  const std::uint64_t quotient = DivideWord(high, low, b.significand, remainder);
+  const std::uint64_t up = remainder > b.significand - remainder ? 1 : 0;
+  return {quotient + up, static_cast<std::uint16_t>((SignOf(a) ^ SignOf(b)) | biased)};
+}
+
+// The common path: two values each normal or a zero, in sign and magnitude.
+inline Order Compare(ExtendedBits a, ExtendedBits b) {
+  using namespace common_path;
+  const bool aZero = (a.signExponent & ExtendedFormat::kExponentMask) == 0 && a.significand == 0;
+  const bool bZero = (b.signExponent & ExtendedFormat::kExponentMask) == 0 && b.significand == 0;
+  if (!(IsNormal(a) || aZero) || !(IsNormal(b) || bZero)) [[unlikely]] {
+    return CompareSlowly(a, b);
+  }
+  // Step 1: different signs: the negative one is below, unless both are zeros.
+  if (SignOf(a) != SignOf(b)) {
+    if (aZero && bZero) return Order::Equal;
+    return SignOf(a) != 0 ? Order::Below : Order::Above;
+  }
+  // Step 2: the same sign: the magnitudes by exponent, then significand, turned when negative.
+  const UInt128 aMagnitude(BiasedExponent(a), a.significand);
+  const UInt128 bMagnitude(BiasedExponent(b), b.significand);
+  if (aMagnitude == bMagnitude) return Order::Equal;
+  return (aMagnitude > bMagnitude) == (SignOf(a) == 0) ? Order::Above : Order::Below;
+}
+
+// The common path: a normal dividend less than 64 binades above a normal divisor, so that the
+// step is complete, or below it, so that a comes back as it is; the remainder normal.
+inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
+  using namespace common_path;
+  // Step 1: the common path's operands.
+  const int distance = BiasedExponent(a) - BiasedExponent(divisor);
+  if (!IsNormal(a) || !IsNormal(divisor) || distance >= kCompleteStepGap) [[unlikely]] {
+    return PartialRemainderSlowly(a, divisor, incomplete);
+  }
+  incomplete = false;
+  if (distance < 0) return a;
+  // Step 2: (sa x 2^distance) mod sb, at most 127 by 64 bits with a quotient below 2^64.
+  const std::uint64_t high = distance == 0 ? 0 : a.significand >> (64 - distance);
+  const std::uint64_t low = a.significand << distance;
+  std::uint64_t remainder = 0;
+  DivideWord(high, low, divisor.significand, remainder);
+  if (remainder == 0) return {0, SignOf(a)};
+  // Step 3: the remainder, exact, as a value of the divisor's binade and below.
+  const int shift = __builtin_clzll(remainder);
+  const int biased = BiasedExponent(divisor) - shift;
+  if (biased < 1) [[unlikely]]
+    return PartialRemainderSlowly(a, divisor, incomplete);
+  return {remainder << shift, static_cast<std::uint16_t>(SignOf(a) | biased)};
+}
+
+}  // namespace torvanix::soft
