@@ -7,6 +7,7 @@
 // soft_extended.h includes this file, after its declarations.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "base/ieee.h"
@@ -71,7 +72,7 @@ inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint
 }  // namespace common_path
 
 // Returns a + b, b's sign flipped for a subtraction. The common path takes two normals less
-// than 64 binades apart: their exact sum in 128 bits, normalized, rounded once.
+// than 64 binades apart: their exact sum in two words, normalized, rounded once.
 inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
   using namespace common_path;
   // Step 1: the common path's operands, the larger magnitude first; its sign is the result's.
@@ -85,29 +86,40 @@ inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
   const int distance = BiasedExponent(big) - BiasedExponent(small);
   if (distance >= 64) [[unlikely]]
     return AddSlowly(a, b, false);
-  // Step 2: the sum exact in 128 bits; a carry out shifts it down with the lost bit jammed
-  // into bit 0, a difference shifts up past its cancelled bits.
-  const UInt128 wide(big.significand, 0);
-  const UInt128 aligned = UInt128(small.significand, 0) >> distance;
+  // Step 2: the smaller significand aligned into two words, exactly (the low word's shift
+  // in two parts, so that a distance of 0 shifts by no more than 63).
+  const std::uint64_t smallHigh = small.significand >> distance;
+  const std::uint64_t smallLow = (small.significand << (63 - distance)) << 1;
   int biased = BiasedExponent(big);
-  UInt128 sum;
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
   if (SignOf(a) == SignOf(b)) {
-    sum = wide + aligned;
-    if (sum < wide) {
-      sum = (sum >> 1) | UInt128(ExtendedFormat::kIntegerBit, sum.Low() & 1);
+    // Step 3: a sum that carries out shifts down, the lost bit jammed into bit 0.
+    high = big.significand + smallHigh;
+    low = smallLow;
+    if (high < smallHigh) {
+      low = (low >> 1) | (high << 63) | (low & 1);
+      high = (high >> 1) | ExtendedFormat::kIntegerBit;
       ++biased;
     }
   } else {
-    sum = wide - aligned;
-    if (sum.IsZero()) return {0, 0};  // an exact cancellation is +0 when rounding to nearest
-    const int shift = sum.CountLeadingZeros();
-    sum <<= shift;
+    // Step 3: a difference shifts up past its cancelled bits. Only operands at most one
+    // binade apart cancel the whole high word; they go out of line unless they are equal.
+    low = 0 - smallLow;
+    high = big.significand - smallHigh - (smallLow != 0 ? 1 : 0);
+    if (high == 0) [[unlikely]] {
+      if (low == 0) return {0, 0};  // an exact cancellation is +0 when rounding to nearest
+      return AddSlowly(a, b, false);
+    }
+    const int shift = std::countl_zero(high);
+    high = (high << shift) | ((low >> 1) >> (63 - shift));
+    low <<= shift;
     biased -= shift;
   }
-  // Step 3: round.
+  // Step 4: round.
   if (!IsCommonExponent(biased)) [[unlikely]]
     return AddSlowly(a, b, false);
-  return RoundAndPack(SignOf(big), biased, sum.High(), sum.Low());
+  return RoundAndPack(SignOf(big), biased, high, low);
 }
 
 inline ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
@@ -196,7 +208,7 @@ inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool&
   DivideWord(high, low, divisor.significand, remainder);
   if (remainder == 0) return {0, SignOf(a)};
   // Step 3: the remainder, exact, as a value of the divisor's binade and below.
-  const int shift = __builtin_clzll(remainder);
+  const int shift = std::countl_zero(remainder);
   const int biased = BiasedExponent(divisor) - shift;
   if (biased < 1) [[unlikely]]
     return PartialRemainderSlowly(a, divisor, incomplete);
