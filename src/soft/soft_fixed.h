@@ -75,9 +75,11 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
 // it). z^m shrinks B's truncations and its own to nothing and z^m B truncates once more, so
 // the whole is within 2.01 units of the exact polynomial of the stored coefficients, less
 // those shortfalls. An alternating sum needs each coefficient above z times the rest, which
-// every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, int shift,
-                              int fullSteps, bool alternate) {
+// every series here has. Always inline, so that a caller's constant count, split and shift fold
+// into the steps.
+[[gnu::always_inline]] inline UInt128 EvaluateSeries(const UInt128* coefficients, int count,
+                                                     UInt128 v, int shift, int fullSteps,
+                                                     bool alternate) {
   assert(shift >= 14 && fullSteps >= 1 && fullSteps < count);
   const auto horner = [&](int first, int last, bool full) {
     UInt128 sum = coefficients[last];
@@ -119,8 +121,8 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
 // own to nothing, and z^m B truncates once more, so the whole is within 2.01 units of the
 // exact polynomial of the stored coefficients. An alternating sum needs each coefficient
 // above z times the rest, which every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, std::uint64_t v, int shift,
-                              bool alternate) {
+[[gnu::always_inline]] inline UInt128 EvaluateSeries(const UInt128* coefficients, int count,
+                                                     std::uint64_t v, int shift, bool alternate) {
   assert(count >= 2 && shift >= 8);
   const auto horner = [&](int first, int last) {
     UInt128 sum = coefficients[last];

@@ -31,8 +31,9 @@ constexpr int kFullSteps = 4;
 
 // H(d^2) = tan(d) / d for d^2 = square x 2^-(128 + shift) below 2^-14, within 2.6 units of
 // 2^-127: 2.01 for the steps' truncations, 0.51 for the coefficients' rounding, and under
-// 0.01 for the word steps and the remainder.
-UInt128 TangentSeries(UInt128 square, int shift) {
+// 0.01 for the word steps and the remainder. Always inline, so that the common path's shift of
+// 14 folds into every step's shifts.
+[[gnu::always_inline]] inline UInt128 TangentSeries(UInt128 square, int shift) {
   return EvaluateSeries(kTangentSeries, kSeriesTerms, square, shift, kFullSteps, false);
 }
 
