@@ -1,8 +1,8 @@
-// The reset forms of the basic instructions (FADD, FSUB, FMUL, FDIV, FCOMI and an FPREM step)
-// inline on their common path: normal operands and a normal result, taken straight from the
-// bits and rounded to nearest even at 64 bits with no working form between. Everything else
-// (zeros, denormals, infinities, NaNs, unsupported encodings, results beyond or below the
-// normal range, and the alignments the common path leaves) goes out of line, to the
+// The reset forms of the basic instructions (FADD, FSUB, FMUL, FDIV, FCOMI, an FPREM step,
+// FRNDINT and FSCALE) inline on their common path: normal operands and a normal result, taken
+// straight from the bits and rounded to nearest even at 64 bits with no working form between.
+// Everything else (zeros, denormals, infinities, NaNs, unsupported encodings, results beyond or
+// below the normal range, and the alignments the common path leaves) goes out of line, to the
 // instruction's whole body, which gives the same bits for the common cases too. Only
 // soft_extended.h includes this file, after its declarations.
 #pragma once
@@ -23,6 +23,8 @@ ExtendedBits MultiplySlowly(ExtendedBits a, ExtendedBits b);
 ExtendedBits DivideSlowly(ExtendedBits a, ExtendedBits b);
 Order CompareSlowly(ExtendedBits a, ExtendedBits b);
 ExtendedBits PartialRemainderSlowly(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+ExtendedBits RoundToIntegerSlowly(ExtendedBits x);
+ExtendedBits ScaleSlowly(ExtendedBits x, ExtendedBits n);
 
 namespace common_path {
 
@@ -213,6 +215,55 @@ inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool&
   if (biased < 1) [[unlikely]]
     return PartialRemainderSlowly(a, divisor, incomplete);
   return {remainder << shift, static_cast<std::uint16_t>(SignOf(a) | biased)};
+}
+
+// The common path: a normal value, to nearest even. From 2^63 on it is an integer already;
+// below 1 it rounds to a zero of its sign or to one; between, the fraction below its units
+// decides, and the integer is normalized again.
+inline ExtendedBits RoundToInteger(ExtendedBits x) {
+  using namespace common_path;
+  // Step 1: the common path's operand.
+  if (!IsNormal(x)) [[unlikely]]
+    return RoundToIntegerSlowly(x);
+  const int exponent = BiasedExponent(x) - ExtendedFormat::kBias;
+  if (exponent >= 63) return x;
+  // Step 2: below 1: one when above one half, else zero (one half ties to even zero).
+  if (exponent < 0) {
+    if (exponent == -1 && x.significand > ExtendedFormat::kIntegerBit) {
+      return {ExtendedFormat::kIntegerBit,
+              static_cast<std::uint16_t>(SignOf(x) | ExtendedFormat::kBias)};
+    }
+    return {0, SignOf(x)};
+  }
+  // Step 3: the integer part, rounded on the fraction against one half, ties to even.
+  const int shift = 63 - exponent;
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const std::uint64_t fraction = x.significand & ((half << 1) - 1);
+  if (fraction == 0) return x;
+  std::uint64_t integer = x.significand >> shift;
+  integer += fraction > half || (fraction == half && (integer & 1) != 0) ? 1 : 0;
+  // Step 4: the integer, at least 1, normalized.
+  const int leadingZeros = std::countl_zero(integer);
+  return {integer << leadingZeros,
+          static_cast<std::uint16_t>(SignOf(x) | (ExtendedFormat::kBias + 63 - leadingZeros))};
+}
+
+// The common path: a normal x and a normal n whose truncation keeps x normal, which needs no
+// rounding: only the exponent moves.
+inline ExtendedBits Scale(ExtendedBits x, ExtendedBits n) {
+  using namespace common_path;
+  // Step 1: the common path's operands; a scale of 2^15 or more leaves the range.
+  const int scaleExponent = BiasedExponent(n) - ExtendedFormat::kBias;
+  if (!IsNormal(x) || !IsNormal(n) || scaleExponent >= 15) [[unlikely]]
+    return ScaleSlowly(x, n);
+  // Step 2: n truncated towards zero, and the exponent moved by it.
+  int scale = scaleExponent < 0 ? 0 : static_cast<int>(n.significand >> (63 - scaleExponent));
+  scale = SignOf(n) != 0 ? -scale : scale;
+  const int biased = BiasedExponent(x) + scale;
+  if (biased < 1 || biased > kMaxNormalExponent + ExtendedFormat::kBias) [[unlikely]] {
+    return ScaleSlowly(x, n);
+  }
+  return {x.significand, static_cast<std::uint16_t>(SignOf(x) | biased)};
 }
 
 }  // namespace torvanix::soft

@@ -56,11 +56,11 @@ ExtendedBits ChangeSign(ExtendedBits x);
 ExtendedBits Absolute(ExtendedBits x);
 
 // FRNDINT: x rounded to an integer, ties to even.
-ExtendedBits RoundToInteger(ExtendedBits x);
+inline ExtendedBits RoundToInteger(ExtendedBits x);
 // FSCALE: x times 2 to n truncated towards zero, rounded once (however large n is, so an
 // infinity or a zero beyond the range); an infinite n gives an infinity or a zero of x's
 // sign, and zero times 2^+inf and infinity times 2^-inf are invalid.
-ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
+inline ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 
 // One FPREM step: the remainder of a by divisor with the quotient truncated towards zero.
 // When the exponents differ by 64 or more the step is partial, as the x87's is, and
