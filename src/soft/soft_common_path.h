@@ -38,6 +38,16 @@ constexpr std::uint16_t SignOf(ExtendedBits x) {
   return x.signExponent & ExtendedFormat::kSignBit;
 }
 
+// True when a and b are both normal, tested together with one branch: each biased exponent
+// from 1 to 7FFE and both integer bits set.
+constexpr bool AreNormal(ExtendedBits a, ExtendedBits b) {
+  const unsigned aExponent = (a.signExponent & ExtendedFormat::kExponentMask) - 1u;
+  const unsigned bExponent = (b.signExponent & ExtendedFormat::kExponentMask) - 1u;
+  const unsigned highest = ExtendedFormat::kExponentAllOnes - 1;
+  return (aExponent < highest) & (bExponent < highest) &
+         ((a.significand & b.significand) >> 63 != 0);
+}
+
 // True when a biased exponent, before the rounding, lets the common path finish: the result
 // normal, and a carry of the rounding still below the infinities.
 constexpr bool IsCommonExponent(int biased) {
@@ -78,7 +88,7 @@ inline std::uint64_t DivideWord(std::uint64_t high, std::uint64_t low, std::uint
 inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
   using namespace common_path;
   // Step 1: the common path's operands, the larger magnitude first; its sign is the result's.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+  if (!AreNormal(a, b)) [[unlikely]]
     return AddSlowly(a, b, flipRight);
   b.signExponent ^= flipRight ? ExtendedFormat::kSignBit : 0;
   const bool aLarger = BiasedExponent(a) > BiasedExponent(b) ||
@@ -136,7 +146,7 @@ inline ExtendedBits Subtract(ExtendedBits a, ExtendedBits b) {
 inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
   using namespace common_path;
   // Step 1: the common path's operands.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+  if (!AreNormal(a, b)) [[unlikely]]
     return MultiplySlowly(a, b);
   // Step 2: (sa / 2^63) (sb / 2^63) lies in [1, 4): the exponents' sum, plus one when the
   // product reaches 2.
@@ -154,7 +164,7 @@ inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
 inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
   using namespace common_path;
   // Step 1: the common path's operands.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]]
+  if (!AreNormal(a, b)) [[unlikely]]
     return DivideSlowly(a, b);
   // Step 2: the dividend scaled so that the quotient has its leading 1 at bit 63.
   const bool below = a.significand < b.significand;
@@ -198,7 +208,7 @@ inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool&
   using namespace common_path;
   // Step 1: the common path's operands.
   const int distance = BiasedExponent(a) - BiasedExponent(divisor);
-  if (!IsNormal(a) || !IsNormal(divisor) || distance >= kCompleteStepGap) [[unlikely]] {
+  if (!AreNormal(a, divisor) || distance >= kCompleteStepGap) [[unlikely]] {
     return PartialRemainderSlowly(a, divisor, incomplete);
   }
   incomplete = false;
@@ -254,7 +264,7 @@ inline ExtendedBits Scale(ExtendedBits x, ExtendedBits n) {
   using namespace common_path;
   // Step 1: the common path's operands; a scale of 2^15 or more leaves the range.
   const int scaleExponent = BiasedExponent(n) - ExtendedFormat::kBias;
-  if (!IsNormal(x) || !IsNormal(n) || scaleExponent >= 15) [[unlikely]]
+  if (!AreNormal(x, n) || scaleExponent >= 15) [[unlikely]]
     return ScaleSlowly(x, n);
   // Step 2: n truncated towards zero, and the exponent moved by it.
   int scale = scaleExponent < 0 ? 0 : static_cast<int>(n.significand >> (63 - scaleExponent));
