@@ -29,13 +29,13 @@
 namespace torvanix::soft {
 
 // FLD m32 and FLD m64: the value exactly (a signalling NaN comes back quieted).
-ExtendedBits LoadSingle(std::uint32_t bits);
-ExtendedBits LoadDouble(std::uint64_t bits);
+inline ExtendedBits LoadSingle(std::uint32_t bits);
+inline ExtendedBits LoadDouble(std::uint64_t bits);
 
 // FSTP m32 and FSTP m64: rounded to nearest even; beyond the range an infinity, below the
 // normal range a subnormal or zero; a NaN keeps its sign and top fraction bits, quieted.
-std::uint32_t StoreSingle(ExtendedBits x);
-std::uint64_t StoreDouble(ExtendedBits x);
+inline std::uint32_t StoreSingle(ExtendedBits x);
+inline std::uint64_t StoreDouble(ExtendedBits x);
 
 // FLDPI, FLDL2E, FLD1, FLDZ as the unit loads them after a reset.
 ExtendedBits LoadPi();

@@ -47,5 +47,29 @@ TEST(SoftCommonPathTest, RoundingAndScalingMatchTheirWholeBodies) {
   }
 }
 
+TEST(SoftCommonPathTest, LoadsAndStoresMatchTheirWholeBodies) {
+  OperandSource source(23);
+  const int samples = testing::SampleCount(200000, 5000000);
+  for (int i = 0; i < samples; ++i) {
+    // Patterns of every class, exponents near both ends of each format's range among them.
+    const std::uint64_t bits = source.Bits() >> (source.Below(2) == 0 ? 0 : source.Below(12));
+    const std::uint32_t single = static_cast<std::uint32_t>(bits);
+    ASSERT_EQ(LoadSingle(single), LoadSingleSlowly(single)) << single;
+    ASSERT_EQ(LoadDouble(bits), LoadDoubleSlowly(bits)) << bits;
+    ExtendedBits x = source.Any();
+    if (source.Below(2) == 0) {
+      // Near the ends of Single's and Double's ranges, where the common path hands over.
+      const int end = source.Below(4);
+      const int bias = end < 2 ? SingleFormat::kBias : DoubleFormat::kBias;
+      const int exponent = (end % 2 == 0 ? bias : 1 - bias) + source.Below(5) - 2;
+      x.significand |= ExtendedFormat::kIntegerBit;
+      x.signExponent = static_cast<std::uint16_t>((x.signExponent & ExtendedFormat::kSignBit) |
+                                                  (exponent + ExtendedFormat::kBias));
+    }
+    ASSERT_EQ(StoreSingle(x), StoreSingleSlowly(x)) << x;
+    ASSERT_EQ(StoreDouble(x), StoreDoubleSlowly(x)) << x;
+  }
+}
+
 }  // namespace
 }  // namespace torvanix::soft
