@@ -42,10 +42,33 @@ struct Approximation {
 
 enum class Decision { Decided, TooClose };
 
+// RoundApproximation for a result beyond or below the normal range, out of line.
+Decision RoundApproximationBeyondNormal(const Approximation& approximation, ExtendedBits& result);
+
 // Rounds approximation to nearest even when its error bound keeps every rounding boundary
 // (a midpoint between two neighbouring Extended values) outside the interval it allows;
 // otherwise says TooClose and leaves result alone.
-Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result);
+inline Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result) {
+  const UInt128 significand = approximation.significand;
+  assert(significand.High() >> 63 == 1 && approximation.error < (std::uint64_t{1} << 62));
+  // The common case, a normal result: the low word against its half, the high word kept, and
+  // a carry out only from all ones, which gives 1.0 one binade up.
+  const int biased = approximation.exponent + ExtendedFormat::kBias;
+  if (biased < 1 || biased >= ExtendedFormat::kExponentAllOnes - 1) [[unlikely]] {
+    return RoundApproximationBeyondNormal(approximation, result);
+  }
+  const std::uint64_t low = significand.Low();
+  const bool above = low > kGuardHalf;
+  if ((above ? low - kGuardHalf : kGuardHalf - low) <= approximation.error) {
+    return Decision::TooClose;
+  }
+  const std::uint64_t kept = significand.High() + (above ? 1 : 0);
+  const int sign = approximation.negative ? ExtendedFormat::kSignBit : 0;
+  result = kept == 0 ? ExtendedBits{ExtendedFormat::kIntegerBit,
+                                    static_cast<std::uint16_t>(sign | (biased + 1))}
+                     : ExtendedBits{kept, static_cast<std::uint16_t>(sign | biased)};
+  return Decision::Decided;
+}
 
 // The fast paths of the four elementary primitives: each result to about 2^-110 relative,
 // with a proven error bound for the rounding test (the tests hold every bound against MPFR).
