@@ -63,11 +63,10 @@ constexpr bool IsCommonExponent(int biased) {
 // is dropped >= half + 1 - odd: above half, or at half with an odd kept word.
 inline ExtendedBits RoundAndPack(std::uint16_t sign, int biased, std::uint64_t kept,
                                  std::uint64_t dropped) {
-  const std::uint64_t up = dropped >= kGuardHalf + 1 - (kept & 1) ? 1 : 0;
-  kept += up;
-  const std::uint64_t carry = kept == 0 ? 1 : 0;
-  kept |= carry << 63;
-  return {kept, static_cast<std::uint16_t>(sign | (biased + static_cast<int>(carry)))};
+  std::uint64_t rounded = 0;
+  const bool carry = __builtin_add_overflow(kept, dropped >= kGuardHalf + 1 - (kept & 1), &rounded);
+  rounded |= static_cast<std::uint64_t>(carry) << 63;
+  return {rounded, static_cast<std::uint16_t>(sign | (biased + (carry ? 1 : 0)))};
 }
 
 // Returns the 128-bit product hi:lo of two normal significands with its leading 1 moved to

@@ -51,9 +51,14 @@ inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
 // FSQRT: correctly rounded; -0 stays -0; below zero the default NaN.
 ExtendedBits SquareRoot(ExtendedBits x);
 
-// FCHS and FABS: the sign bit flipped or cleared, nothing else.
-ExtendedBits ChangeSign(ExtendedBits x);
-ExtendedBits Absolute(ExtendedBits x);
+// FCHS and FABS: the sign bit flipped or cleared, nothing else, so that NaNs stay signalling
+// and unsupported encodings pass unchanged, as on the x87.
+constexpr ExtendedBits ChangeSign(ExtendedBits x) {
+  return {x.significand, static_cast<std::uint16_t>(x.signExponent ^ ExtendedFormat::kSignBit)};
+}
+constexpr ExtendedBits Absolute(ExtendedBits x) {
+  return {x.significand, static_cast<std::uint16_t>(x.signExponent & ~ExtendedFormat::kSignBit)};
+}
 
 // FRNDINT: x rounded to an integer, ties to even.
 inline ExtendedBits RoundToInteger(ExtendedBits x);
