@@ -6,6 +6,7 @@
 // and a 0.128 number is their product in 1.127, truncated by less than one unit.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -118,10 +119,14 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
   };
   const int m = fullSteps;
   const UInt128 low = horner(0, m - 1, true), high = horner(m, count - 1, false);
-  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x
-  // 2^-(128 + m shift).
+  // (v / 2^128)^m x 2^128 by squaring, m's bits from the top: a product of two factors below
+  // 1 truncates by under one unit and adds its factors' errors, so the power is within m - 1
+  // units, as m - 1 single steps would leave it; z^m = that x 2^-(128 + m shift).
   UInt128 power = v;
-  for (int k = 1; k < m; ++k) power = MultiplyHigh(power, v);
+  for (int bit = std::bit_width(static_cast<unsigned>(m)) - 2; bit >= 0; --bit) {
+    power = MultiplyHigh(power, power);
+    if (((m >> bit) & 1) != 0) power = MultiplyHigh(power, v);
+  }
   const int powerShift = m * shift;
   const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
   // (-z)^m is negative for an odd m.
