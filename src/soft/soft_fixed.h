@@ -13,7 +13,6 @@
 #include "base/ieee.h"
 #include "base/wide_integer.h"
 #include "soft/soft_round.h"
-#include "soft/soft_word_division.h"
 
 namespace torvanix::soft {
 
@@ -182,10 +181,16 @@ inline UInt128 Reciprocal(UInt128 b) {
   assert(b.High() >> 63 == 1);
   // Step 1: a 64-bit seed r0 < 1/b from the top word, off by a relative 1.5 x 2^-63 at most
   // (1/2 itself when the top word is all ones): floor((2^128 - 1) / d) for d = top + 1, a
-  // quotient from 2^64 to 2^65, which ReciprocalWord gives exactly in word products.
+  // quotient from 2^64 to 2^65, formed as 2^64 + floor((2^128 - 1 - 2^64 d) / d), whose
+  // dividend 2^64 ~top - 1 has a high word below d, so that one word division gives it.
+  std::uint64_t remainder = 0;
   const std::uint64_t top = b.High();
   const UInt128 seed =
-      top == ~std::uint64_t{0} ? UInt128(1) << 126 : UInt128(1, ReciprocalWord(top + 1)) << 62;
+      top == ~std::uint64_t{0}
+          ? UInt128(1) << 126
+          : (UInt128(1, 0) +
+             DivideWithRemainder(UInt128(~top - 1, ~std::uint64_t{0}), top + 1, remainder))
+                << 62;
   // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b <= 4.5 units
   // below; truncating b r0 can make e up to 2^-126 too large (up to 2 units above), the last
   // product one unit below.
