@@ -186,3 +186,4 @@ std::uint16_t Examine(ExtendedBits x);
 
 // The inline common paths of the basic instructions declared inline above.
 #include "soft/soft_common_path.h"
+#include "soft/soft_common_load_store.h"
