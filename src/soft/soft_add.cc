@@ -79,10 +79,20 @@ inline ExtendedBits AddNonZero(const Unpacked& a, const Unpacked& b, Environment
   return AddNonZero(left, right, env);
 }
 
-// Returns a + b, where b's sign is flipped for a subtraction.
-inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
-  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+// Returns a + b under env's control word, where b's sign is flipped for a subtraction.
+inline ExtendedBits AddUnderControl(ExtendedBits a, ExtendedBits b, bool flipRight,
+                                    Environment& env) {
+  if (!IsNormal(a) || !IsNormal(b)) return AddSpecial(a, b, flipRight, env);
+  Unpacked right = UnpackNormal(b);
+  right.negative = right.negative != flipRight;
+  return AddNonZero(UnpackNormal(a), right, env);
+}
+
+}  // namespace
+
+ExtendedBits AddSlowly(ExtendedBits a, ExtendedBits b, bool flipRight) {
+  // Steps 1 and 2: everything but two normals to the special cases, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) {
     Environment reset;
     return AddSpecial(a, b, flipRight, reset);
   }
@@ -94,30 +104,12 @@ inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight) {
   return RoundToExtended(sum);
 }
 
-// The same under env's control word.
-inline ExtendedBits AddSigned(ExtendedBits a, ExtendedBits b, bool flipRight, Environment& env) {
-  if (!IsNormal(a) || !IsNormal(b)) return AddSpecial(a, b, flipRight, env);
-  Unpacked right = UnpackNormal(b);
-  right.negative = right.negative != flipRight;
-  return AddNonZero(UnpackNormal(a), right, env);
-}
-
-}  // namespace
-
-ExtendedBits Add(ExtendedBits a, ExtendedBits b) {
-  return AddSigned(a, b, false);
-}
-
-ExtendedBits Subtract(ExtendedBits a, ExtendedBits b) {
-  return AddSigned(a, b, true);
-}
-
 ExtendedBits Add(ExtendedBits a, ExtendedBits b, Environment& env) {
-  return AddSigned(a, b, false, env);
+  return AddUnderControl(a, b, false, env);
 }
 
 ExtendedBits Subtract(ExtendedBits a, ExtendedBits b, Environment& env) {
-  return AddSigned(a, b, true, env);
+  return AddUnderControl(a, b, true, env);
 }
 
 }  // namespace torvanix::soft

@@ -76,16 +76,7 @@ ExtendedBits LoadZero() {
   return Zero(false);
 }
 
-// The sign operations touch no other bit, so NaNs stay signalling and unsupported
-// encodings pass unchanged, as on the x87.
-ExtendedBits ChangeSign(ExtendedBits x) {
-  return {x.significand, static_cast<std::uint16_t>(x.signExponent ^ ExtendedFormat::kSignBit)};
-}
-ExtendedBits Absolute(ExtendedBits x) {
-  return {x.significand, static_cast<std::uint16_t>(x.signExponent & ~ExtendedFormat::kSignBit)};
-}
-
-Order Compare(ExtendedBits a, ExtendedBits b) {
+Order CompareSlowly(ExtendedBits a, ExtendedBits b) {
   Environment ignored;
   return Compare(a, b, false, ignored);
 }

@@ -56,9 +56,9 @@ inline Unpacked QuotientFinite(const Unpacked& a, const Unpacked& b) {
 
 }  // namespace
 
-ExtendedBits Divide(ExtendedBits a, ExtendedBits b) {
-  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+ExtendedBits DivideSlowly(ExtendedBits a, ExtendedBits b) {
+  // Steps 1 and 2: everything but two normals to the special cases, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) {
     Environment reset;
     return DivideSpecial(a, b, reset);
   }

@@ -29,13 +29,13 @@
 namespace torvanix::soft {
 
 // FLD m32 and FLD m64: the value exactly (a signalling NaN comes back quieted).
-ExtendedBits LoadSingle(std::uint32_t bits);
-ExtendedBits LoadDouble(std::uint64_t bits);
+inline ExtendedBits LoadSingle(std::uint32_t bits);
+inline ExtendedBits LoadDouble(std::uint64_t bits);
 
 // FSTP m32 and FSTP m64: rounded to nearest even; beyond the range an infinity, below the
 // normal range a subnormal or zero; a NaN keeps its sign and top fraction bits, quieted.
-std::uint32_t StoreSingle(ExtendedBits x);
-std::uint64_t StoreDouble(ExtendedBits x);
+inline std::uint32_t StoreSingle(ExtendedBits x);
+inline std::uint64_t StoreDouble(ExtendedBits x);
 
 // FLDPI, FLDL2E, FLD1, FLDZ as the unit loads them after a reset.
 ExtendedBits LoadPi();
@@ -44,30 +44,35 @@ ExtendedBits LoadOne();
 ExtendedBits LoadZero();
 
 // FADD, FSUB, FMUL, FDIV: a op b correctly rounded to 64 bits, ties to even.
-ExtendedBits Add(ExtendedBits a, ExtendedBits b);
-ExtendedBits Subtract(ExtendedBits a, ExtendedBits b);
-ExtendedBits Multiply(ExtendedBits a, ExtendedBits b);
-ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Add(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Subtract(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Multiply(ExtendedBits a, ExtendedBits b);
+inline ExtendedBits Divide(ExtendedBits a, ExtendedBits b);
 // FSQRT: correctly rounded; -0 stays -0; below zero the default NaN.
 ExtendedBits SquareRoot(ExtendedBits x);
 
-// FCHS and FABS: the sign bit flipped or cleared, nothing else.
-ExtendedBits ChangeSign(ExtendedBits x);
-ExtendedBits Absolute(ExtendedBits x);
+// FCHS and FABS: the sign bit flipped or cleared, nothing else, so that NaNs stay signalling
+// and unsupported encodings pass unchanged, as on the x87.
+constexpr ExtendedBits ChangeSign(ExtendedBits x) {
+  return {x.significand, static_cast<std::uint16_t>(x.signExponent ^ ExtendedFormat::kSignBit)};
+}
+constexpr ExtendedBits Absolute(ExtendedBits x) {
+  return {x.significand, static_cast<std::uint16_t>(x.signExponent & ~ExtendedFormat::kSignBit)};
+}
 
 // FRNDINT: x rounded to an integer, ties to even.
-ExtendedBits RoundToInteger(ExtendedBits x);
+inline ExtendedBits RoundToInteger(ExtendedBits x);
 // FSCALE: x times 2 to n truncated towards zero, rounded once (however large n is, so an
 // infinity or a zero beyond the range); an infinite n gives an infinity or a zero of x's
 // sign, and zero times 2^+inf and infinity times 2^-inf are invalid.
-ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
+inline ExtendedBits Scale(ExtendedBits x, ExtendedBits n);
 
 // One FPREM step: the remainder of a by divisor with the quotient truncated towards zero.
 // When the exponents differ by 64 or more the step is partial, as the x87's is, and
 // incomplete is set (C2): with the exponents D apart, the step reduces a modulo the divisor
 // times 2^(D - N), N = 32 + D mod 32, leaving the rest a multiple of 32 binades; repeating
 // the step on its result finishes the remainder.
-ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
+inline ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete);
 // The same step, but a partial step develops stepBits quotient bits (1 to 63) in place of
 // N = 32 + D mod 32: the step of an x87 whose maker chose another N (the manuals allow 32
 // to 63), or of one that goes wrong outside that range.
@@ -76,7 +81,7 @@ ExtendedBits PartialRemainderWithStep(ExtendedBits a, ExtendedBits divisor, int 
 
 // FCOMI: how a orders against b.
 enum class Order { Below, Equal, Above, Unordered };
-Order Compare(ExtendedBits a, ExtendedBits b);
+inline Order Compare(ExtendedBits a, ExtendedBits b);
 
 // The four elementary primitives, each correctly rounded to 64 bits (nearest, ties to even)
 // wherever it is defined, denormal results included; NaN operands and unsupported encodings
@@ -178,3 +183,7 @@ ExtendedBits YLog2XPlusOne(ExtendedBits y, ExtendedBits x, Environment& env);
 std::uint16_t Examine(ExtendedBits x);
 
 }  // namespace torvanix::soft
+
+// The inline common paths of the basic instructions declared inline above.
+#include "soft/soft_common_path.h"
+#include "soft/soft_common_load_store.h"

@@ -6,6 +6,7 @@
 // and a 0.128 number is their product in 1.127, truncated by less than one unit.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 
@@ -41,10 +42,33 @@ struct Approximation {
 
 enum class Decision { Decided, TooClose };
 
+// RoundApproximation for a result beyond or below the normal range, out of line.
+Decision RoundApproximationBeyondNormal(const Approximation& approximation, ExtendedBits& result);
+
 // Rounds approximation to nearest even when its error bound keeps every rounding boundary
 // (a midpoint between two neighbouring Extended values) outside the interval it allows;
 // otherwise says TooClose and leaves result alone.
-Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result);
+inline Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result) {
+  const UInt128 significand = approximation.significand;
+  assert(significand.High() >> 63 == 1 && approximation.error < (std::uint64_t{1} << 62));
+  // The common case, a normal result: the low word against its half, the high word kept, and
+  // a carry out only from all ones, which gives 1.0 one binade up.
+  const int biased = approximation.exponent + ExtendedFormat::kBias;
+  if (biased < 1 || biased >= ExtendedFormat::kExponentAllOnes - 1) [[unlikely]] {
+    return RoundApproximationBeyondNormal(approximation, result);
+  }
+  const std::uint64_t low = significand.Low();
+  const bool above = low > kGuardHalf;
+  if ((above ? low - kGuardHalf : kGuardHalf - low) <= approximation.error) {
+    return Decision::TooClose;
+  }
+  const std::uint64_t kept = significand.High() + (above ? 1 : 0);
+  const int sign = approximation.negative ? ExtendedFormat::kSignBit : 0;
+  result = kept == 0 ? ExtendedBits{ExtendedFormat::kIntegerBit,
+                                    static_cast<std::uint16_t>(sign | (biased + 1))}
+                     : ExtendedBits{kept, static_cast<std::uint16_t>(sign | biased)};
+  return Decision::Decided;
+}
 
 // The fast paths of the four elementary primitives: each result to about 2^-110 relative,
 // with a proven error bound for the rounding test (the tests hold every bound against MPFR).
@@ -74,9 +98,11 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
 // it). z^m shrinks B's truncations and its own to nothing and z^m B truncates once more, so
 // the whole is within 2.01 units of the exact polynomial of the stored coefficients, less
 // those shortfalls. An alternating sum needs each coefficient above z times the rest, which
-// every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v, int shift,
-                              int fullSteps, bool alternate) {
+// every series here has. Always inline, so that a caller's constant count, split and shift fold
+// into the steps.
+[[gnu::always_inline]] inline UInt128 EvaluateSeries(const UInt128* coefficients, int count,
+                                                     UInt128 v, int shift, int fullSteps,
+                                                     bool alternate) {
   assert(shift >= 14 && fullSteps >= 1 && fullSteps < count);
   const auto horner = [&](int first, int last, bool full) {
     UInt128 sum = coefficients[last];
@@ -92,10 +118,14 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
   };
   const int m = fullSteps;
   const UInt128 low = horner(0, m - 1, true), high = horner(m, count - 1, false);
-  // (v / 2^128)^m x 2^128, each step truncating by under one unit; z^m = that x
-  // 2^-(128 + m shift).
+  // (v / 2^128)^m x 2^128 by squaring, m's bits from the top: a product of two factors below
+  // 1 truncates by under one unit and adds its factors' errors, so the power is within m - 1
+  // units, as m - 1 single steps would leave it; z^m = that x 2^-(128 + m shift).
   UInt128 power = v;
-  for (int k = 1; k < m; ++k) power = MultiplyHigh(power, v);
+  for (int bit = std::bit_width(static_cast<unsigned>(m)) - 2; bit >= 0; --bit) {
+    power = MultiplyHigh(power, power);
+    if (((m >> bit) & 1) != 0) power = MultiplyHigh(power, v);
+  }
   const int powerShift = m * shift;
   const UInt128 highTerm = powerShift >= 128 ? UInt128() : MultiplyHigh(high, power) >> powerShift;
   // (-z)^m is negative for an odd m.
@@ -118,8 +148,8 @@ inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, UInt128 v,
 // own to nothing, and z^m B truncates once more, so the whole is within 2.01 units of the
 // exact polynomial of the stored coefficients. An alternating sum needs each coefficient
 // above z times the rest, which every series here has.
-inline UInt128 EvaluateSeries(const UInt128* coefficients, int count, std::uint64_t v, int shift,
-                              bool alternate) {
+[[gnu::always_inline]] inline UInt128 EvaluateSeries(const UInt128* coefficients, int count,
+                                                     std::uint64_t v, int shift, bool alternate) {
   assert(count >= 2 && shift >= 8);
   const auto horner = [&](int first, int last) {
     UInt128 sum = coefficients[last];

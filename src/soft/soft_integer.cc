@@ -85,7 +85,7 @@ ExtendedBits RoundToInteger(ExtendedBits x, Environment& env) {
   return RoundFiniteToInteger(operand.value, env);
 }
 
-ExtendedBits RoundToInteger(ExtendedBits x) {
+ExtendedBits RoundToIntegerSlowly(ExtendedBits x) {
   Environment reset;
   return RoundToInteger(x, reset);
 }
@@ -112,7 +112,7 @@ ExtendedBits Scale(ExtendedBits x, ExtendedBits n, Environment& env) {
   return RoundUnderControl(scaled, 64, env);
 }
 
-ExtendedBits Scale(ExtendedBits x, ExtendedBits n) {
+ExtendedBits ScaleSlowly(ExtendedBits x, ExtendedBits n) {
   Environment reset;
   return Scale(x, n, reset);
 }

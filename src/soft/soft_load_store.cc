@@ -159,16 +159,16 @@ std::uint64_t StoreDouble(ExtendedBits x, Environment& env) {
   return Round<DoubleFormat>(x, env);
 }
 
-ExtendedBits LoadSingle(std::uint32_t bits) {
+ExtendedBits LoadSingleSlowly(std::uint32_t bits) {
   return Widen<SingleFormat>(bits);
 }
-ExtendedBits LoadDouble(std::uint64_t bits) {
+ExtendedBits LoadDoubleSlowly(std::uint64_t bits) {
   return Widen<DoubleFormat>(bits);
 }
-std::uint32_t StoreSingle(ExtendedBits x) {
+std::uint32_t StoreSingleSlowly(ExtendedBits x) {
   return Round<SingleFormat>(x);
 }
-std::uint64_t StoreDouble(ExtendedBits x) {
+std::uint64_t StoreDoubleSlowly(ExtendedBits x) {
   return Round<DoubleFormat>(x);
 }
 

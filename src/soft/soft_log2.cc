@@ -43,7 +43,10 @@ LogParts SplitLogarithm(const FiniteOperand& x) {
   parts.offset = i == 512 ? UInt128() : kLogOffsets[i - 256];
   parts.negative = scaled < one;
   parts.uMagnitude = (parts.negative ? one - scaled : scaled - one).Low();
-  parts.series = EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, !parts.negative);
+  // Each sign its own copy of the series, so that the steps add or subtract without a choice.
+  parts.series = parts.negative
+                     ? EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, false)
+                     : EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, true);
   return parts;
 }
 

@@ -75,25 +75,9 @@ BigFixed DistanceToHalf(const BigFixed& value, int kept, bool& above) {
 
 }  // namespace
 
-Decision RoundApproximation(const Approximation& approximation, ExtendedBits& result) {
+Decision RoundApproximationBeyondNormal(const Approximation& approximation, ExtendedBits& result) {
   const UInt128 significand = approximation.significand;
   assert(significand.High() >> 63 == 1 && approximation.error < (std::uint64_t{1} << 62));
-  // The common case, a normal result: the low word against its half, the high word kept, and
-  // a carry out only from all ones, which gives 1.0 one binade up.
-  const int biased = approximation.exponent + ExtendedFormat::kBias;
-  if (biased >= 1 && biased < ExtendedFormat::kExponentAllOnes - 1) {
-    const std::uint64_t low = significand.Low();
-    const bool above = low > kGuardHalf;
-    if ((above ? low - kGuardHalf : kGuardHalf - low) <= approximation.error) {
-      return Decision::TooClose;
-    }
-    const std::uint64_t kept = significand.High() + (above ? 1 : 0);
-    const int sign = approximation.negative ? ExtendedFormat::kSignBit : 0;
-    result = kept == 0 ? ExtendedBits{ExtendedFormat::kIntegerBit,
-                                      static_cast<std::uint16_t>(sign | (biased + 1))}
-                       : ExtendedBits{kept, static_cast<std::uint16_t>(sign | biased)};
-    return Decision::Decided;
-  }
   const int dropped = DroppedBitCount(approximation.exponent);
   if (dropped > 128) {
     // Below half the smallest denormal, which lies 2^128 units up when one bit short.

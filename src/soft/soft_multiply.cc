@@ -34,9 +34,9 @@ inline Unpacked ProductFinite(const Unpacked& a, const Unpacked& b) {
 
 }  // namespace
 
-ExtendedBits Multiply(ExtendedBits a, ExtendedBits b) {
-  // Steps 1 and 2: everything but two normals out of line, where they are unpacked.
-  if (!IsNormal(a) || !IsNormal(b)) [[unlikely]] {
+ExtendedBits MultiplySlowly(ExtendedBits a, ExtendedBits b) {
+  // Steps 1 and 2: everything but two normals to the special cases, where they are unpacked.
+  if (!IsNormal(a) || !IsNormal(b)) {
     Environment reset;
     return MultiplySpecial(a, b, reset);
   }

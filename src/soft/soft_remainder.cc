@@ -91,7 +91,7 @@ ExtendedBits RemainderStep(ExtendedBits a, ExtendedBits divisor, int stepBits, b
 
 }  // namespace
 
-ExtendedBits PartialRemainder(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
+ExtendedBits PartialRemainderSlowly(ExtendedBits a, ExtendedBits divisor, bool& incomplete) {
   return RemainderStep(a, divisor, kOwnStepBits, incomplete);
 }
 

@@ -65,7 +65,7 @@ inline std::uint64_t CorrectRoot(UInt128 m, std::uint64_t root, std::uint64_t y,
 }
 
 // Returns floor(sqrt(m)) for m from 2^126 to 2^128, and the remainder m - root^2.
-inline std::uint64_t SquareRootWithRemainder(UInt128 m, UInt128& remainder) {
+[[gnu::always_inline]] inline std::uint64_t SquareRootWithRemainder(UInt128 m, UInt128& remainder) {
   // Step 1: root ~ m x (1 / sqrt m) from the top 64 bits (Q62 times Q32, to Q63), good to
   // about 21 bits.
   const std::uint64_t top = m.High();

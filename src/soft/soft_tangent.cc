@@ -17,13 +17,6 @@ namespace {
 
 constexpr int kSeriesTerms = 9;  // h_9 d^18 < 2^-136 for d below 2^-7
 
-// Returns |t| in 0.128, truncated (exact for |t| from 2^-65 up).
-UInt128 MagnitudeFixed(const FiniteOperand& t) {
-  const int shift = 65 + t.exponent;
-  if (shift >= 0) return UInt128(t.significand) << shift;
-  return shift <= -128 ? UInt128() : UInt128(t.significand) >> -shift;
-}
-
 // The series' terms below the fourth multiply by all of d^2; the rest by its top word, which
 // is below d^2 by under 2^-78 and leaves step k short by under 2^-78 h_(k+1) (d^2)^k < 2^-140
 // for k from 4 up.
@@ -31,8 +24,9 @@ constexpr int kFullSteps = 4;
 
 // H(d^2) = tan(d) / d for d^2 = square x 2^-(128 + shift) below 2^-14, within 2.6 units of
 // 2^-127: 2.01 for the steps' truncations, 0.51 for the coefficients' rounding, and under
-// 0.01 for the word steps and the remainder.
-UInt128 TangentSeries(UInt128 square, int shift) {
+// 0.01 for the word steps and the remainder. Always inline, so that the common path's shift of
+// 14 folds into every step's shifts.
+[[gnu::always_inline]] inline UInt128 TangentSeries(UInt128 square, int shift) {
   return EvaluateSeries(kTangentSeries, kSeriesTerms, square, shift, kFullSteps, false);
 }
 
@@ -51,13 +45,11 @@ Approximation SmallTangent(const FiniteOperand& t) {
 Approximation ApproximateTangent(const FiniteOperand& t) {
   assert(t.exponent <= -1);
   if (t.exponent < -7) return SmallTangent(t);
-  // Step 1: |t| = j / 128 + d with d below 2^-7; |t| has no bits below 2^-70, so d x 2^71
-  // fits one word, and its square two.
-  const UInt128 magnitude = MagnitudeFixed(t);
-  const int j = static_cast<int>(magnitude.High() >> 57);
-  const UInt128 scaledD = (magnitude & ((UInt128(1) << 121) - UInt128(1))) << 7;
-  assert(scaledD.Low() == 0);
-  const std::uint64_t d = scaledD.High();  // d = this x 2^-71
+  // Step 1: |t| = j / 128 + d with d below 2^-7. |t| = significand x 2^(exponent - 63) has
+  // no bits below 2^-70, so j is the significand's top bits and d x 2^71 the rest of them,
+  // one word, and its square two.
+  const int j = static_cast<int>(t.significand >> (56 - t.exponent));
+  const std::uint64_t d = t.significand << (8 + t.exponent);  // d = this x 2^-71
   // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units (H within 2.6, shrunk by d, and
   // the product's one truncation).
   const UInt128 tau = MultiplyByWord(TangentSeries(UInt128::MultiplyFull(d, d), 14), d) >> 7;

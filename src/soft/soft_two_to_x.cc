@@ -24,13 +24,6 @@ constexpr int kTableTerms = 8;   // the remainder a_8 r^8 < 2^-118 for r below 2
 constexpr ExtendedBits kMinusOne = {ExtendedFormat::kIntegerBit, 0xBFFF};   // -1 x 2^0
 constexpr ExtendedBits kMinusHalf = {ExtendedFormat::kIntegerBit, 0xBFFE};  // -1 x 2^-1
 
-// Returns |x| in 0.128, truncated (exact for |x| from 2^-65 up).
-UInt128 MagnitudeFixed(const FiniteOperand& x) {
-  const int shift = 65 + x.exponent;
-  if (shift >= 0) return UInt128(x.significand) << shift;
-  return shift <= -128 ? UInt128() : UInt128(x.significand) >> -shift;
-}
-
 // 2^x - 1 = x P(x) for |x| below 2^-8, P(x) = (2^x - 1) / x by its series (alternating for a
 // negative x) in |x| = significand x 2^-(64 + shift), shift = -1 - exponent: within 2.01
 // units of 2^-127 of the stored coefficients' polynomial; those coefficients, each rounded,
@@ -48,15 +41,16 @@ Approximation ApproximateSmall(const FiniteOperand& x) {
 Approximation ApproximateTwoToXMinusOne(const FiniteOperand& x) {
   assert(x.exponent < 0);
   if (x.exponent < -8) return ApproximateSmall(x);
-  // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one,
-  // exact in 0.128; then y = j / 4096 + r with r below 2^-12.
-  const UInt128 magnitude = MagnitudeFixed(x);
-  const UInt128 y = x.negative ? UInt128() - magnitude : magnitude;
-  const int j = static_cast<int>(y.High() >> 52);
-  // |x| has no bits below 2^-71, nor has 1 - |x|, so r x 2^12 fits one word.
-  const UInt128 scaledR = (y & ((UInt128(1) << 116) - UInt128(1))) << 12;
-  assert(scaledR.Low() == 0);
-  const std::uint64_t r = scaledR.High();  // r = this x 2^-76
+  // Step 1: y in [0, 1) with 2^x = 2^y for a positive x and 2^y / 2 for a negative one
+  // (y = 1 - |x|); then y = j / 4096 + r with r below 2^-12. |x| = significand x
+  // 2^(exponent - 63) has no bits below 2^-71, so |x| x 2^76 is an integer of two words, high
+  // (from 0 to 4095) and low, and y x 2^76 = 2^76 - that for a negative x, borrowing from
+  // the high word when the low one is not zero.
+  const std::uint64_t high = x.significand >> (51 - x.exponent);
+  const std::uint64_t low = x.significand << (13 + x.exponent);
+  const std::uint64_t borrow = low != 0 ? 1 : 0;
+  const int j = static_cast<int>(x.negative ? 4096 - high - borrow : high);
+  const std::uint64_t r = x.negative ? 0 - low : low;  // r = this x 2^-76
   // Step 2: 2^r = 1 + r P(r) in 1.127, within 1.1 units: P is within 2.6 units and the
   // remainder 388, which r shrinks below 0.1, and the product truncates once.
   const UInt128 series = EvaluateSeries(kTwoToXSeries, kTableTerms, r, 12, false);
