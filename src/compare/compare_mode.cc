@@ -58,6 +58,9 @@ std::vector<std::unique_ptr<RowWork>> ComparisonWorks(const CompareUnits& units,
       for (const ComparedInstruction& compared : ComparedInstructions()) {
         const std::string name = ProbeName(compared.instruction, compared.control);
         if (!options.only.empty() && options.only != name) continue;
+        // An instruction the processor lacks (FISTTP before SSE3) has no row: it would only
+        // stop, and the probes report it as not supported.
+        if (!units.testedInstructions.Supports(compared.instruction)) continue;
         works.push_back(RandomInstructionRow(units.testedInstructions, units.referenceInstructions,
                                              compared, options.count, options.seed));
       }

@@ -117,6 +117,29 @@ TEST(CompareModeTest, TheHeaderNamesTheUnitsTheProcessorTheCountAndTheSeed) {
       << exhaustive.out;
 }
 
+bool WithoutTruncatingStores(Instruction instruction) {
+  return instruction != Instruction::StoreTruncated64;
+}
+
+// A unit without FISTTP, as before SSE3: the comparison leaves its row out and the rest pass.
+TEST(CompareModeTest, AnInstructionTheUnitLacksHasNoRow) {
+  InstructionTable withoutFisttp = SoftInstructionTable();
+  withoutFisttp.Supports = WithoutTruncatingStores;
+  const CompareUnits units{SoftwareFloatUnit(), SoftwareFloatUnit(), withoutFisttp,
+                           SoftInstructionTable()};
+  std::ostringstream out, err;
+  NoClock clock;
+  UnguardedRun guard;
+  CompareOptions options = Options(ComparisonForm::Instructions, 100, 2);
+  EXPECT_EQ(RunCompareMode(out, err, units, guard, clock, options), 0) << out.str();
+  const std::size_t rows = ComparedInstructions().size();
+  EXPECT_EQ(out.str().find("fisttp m64"), std::string::npos) << out.str();
+  EXPECT_TRUE(out.str().ends_with(": " + std::to_string(rows - 1) + " of " +
+                                  std::to_string(rows - 1) +
+                                  " instructions within what real units give\n"))
+      << out.str();
+}
+
 // The examples of a row: within the allowance one a unit apart, beyond it the nearest and
 // the furthest, each with the line of --eval that repeats it.
 TEST(CompareModeTest, EveryExampleIsFollowedByTheEvalLineThatRepeatsIt) {
