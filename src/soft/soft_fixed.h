@@ -175,6 +175,44 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
   return low + highTerm;
 }
 
+// Returns what the EvaluateSeries above returns for a word v, in shorter chains for a long
+// series, where each half's chain and z^m's would be long. The series splits into chunks of
+// four terms, P_i(z) for the terms from 4i, each by Horner's rule and all side by side, while
+// z^4 forms beside them; the sum is then P_0 + z^4 (P_1 + z^4 (P_2 + ...)) from the last
+// chunk, so that the longest chain is a chunk's three steps and one product for each chunk
+// after it. P_0 is within 1 / (1 - 2^-shift) < 1.004 units of its stored coefficients'
+// polynomial as each half is above; z^4 (below 2^-32) shrinks the inner chunks' errors and
+// its own to nothing, and the outer product truncates once more, so the whole is within 2.01
+// units of the exact polynomial of the stored coefficients. The chunks start at even powers,
+// so (-z)^4i = z^4i and each adds; an alternating sum needs each coefficient above z times
+// the rest, as above.
+[[gnu::always_inline]] inline UInt128 EvaluateSeriesInFours(const UInt128* coefficients, int count,
+                                                            std::uint64_t v, int shift,
+                                                            bool alternate) {
+  assert(count >= 2 && shift >= 8);
+  const auto horner = [&](int first, int last) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    }
+    return sum;
+  };
+  // (v / 2^64)^4 x 2^128 from v^2 exactly, within one unit below; z^4 = that x 2^-(128 +
+  // 4 shift).
+  const UInt128 square = UInt128::MultiplyFull(v, v);
+  const UInt128 fourth = MultiplyHigh(square, square);
+  const int fourthShift = 4 * shift;
+  int first = (count - 1) / 4 * 4;
+  UInt128 sum = horner(first, count - 1);
+  for (first -= 4; first >= 0; first -= 4) {
+    const UInt128 rest = fourthShift >= 128 ? UInt128() : MultiplyHigh(sum, fourth) >> fourthShift;
+    sum = horner(first, first + 3) + rest;
+  }
+  return sum;
+}
+
 // Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), seeded from top, a
 // word from b's top word up: for the top word itself, from 5.5 units of 2^-127 below the
 // exact inverse to 2 above it. Given ahead of b, top lets the seed's division run while b
