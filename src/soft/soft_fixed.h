@@ -175,27 +175,72 @@ inline UInt128 MultiplyByWord(UInt128 a, std::uint64_t v) {
   return low + highTerm;
 }
 
-// Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), from 5.5 units of
-// 2^-127 below the exact inverse to 2 above it.
-inline UInt128 Reciprocal(UInt128 b) {
-  assert(b.High() >> 63 == 1);
-  // Step 1: a 64-bit seed r0 < 1/b from the top word, off by a relative 1.5 x 2^-63 at most
-  // (1/2 itself when the top word is all ones): floor((2^128 - 1) / d) for d = top + 1, a
-  // quotient from 2^64 to 2^65, formed as 2^64 + floor((2^128 - 1 - 2^64 d) / d), whose
-  // dividend 2^64 ~top - 1 has a high word below d, so that one word division gives it.
+// Returns what the EvaluateSeries above returns for a word v, in shorter chains for a long
+// series, where each half's chain and z^m's would be long. The series splits into chunks of
+// four terms, P_i(z) for the terms from 4i, each by Horner's rule and all side by side, while
+// z^4 forms beside them; the sum is then P_0 + z^4 (P_1 + z^4 (P_2 + ...)) from the last
+// chunk, so that the longest chain is a chunk's three steps and one product for each chunk
+// after it. P_0 is within 1 / (1 - 2^-shift) < 1.004 units of its stored coefficients'
+// polynomial as each half is above; z^4 (below 2^-32) shrinks the inner chunks' errors and
+// its own to nothing, and the outer product truncates once more, so the whole is within 2.01
+// units of the exact polynomial of the stored coefficients. The chunks start at even powers,
+// so (-z)^4i = z^4i and each adds; an alternating sum needs each coefficient above z times
+// the rest, as above.
+[[gnu::always_inline]] inline UInt128 EvaluateSeriesInFours(const UInt128* coefficients, int count,
+                                                            std::uint64_t v, int shift,
+                                                            bool alternate) {
+  assert(count >= 2 && shift >= 8);
+  const auto horner = [&](int first, int last) {
+    UInt128 sum = coefficients[last];
+    for (int k = last - 1; k >= first; --k) {
+      const UInt128 product = shift >= 128 ? UInt128() : MultiplyByWord(sum, v) >> shift;
+      assert(!alternate || product <= coefficients[k]);
+      sum = alternate ? coefficients[k] - product : coefficients[k] + product;
+    }
+    return sum;
+  };
+  // (v / 2^64)^4 x 2^128 from v^2 exactly, within one unit below; z^4 = that x 2^-(128 +
+  // 4 shift).
+  const UInt128 square = UInt128::MultiplyFull(v, v);
+  const UInt128 fourth = MultiplyHigh(square, square);
+  const int fourthShift = 4 * shift;
+  int first = (count - 1) / 4 * 4;
+  UInt128 sum = horner(first, count - 1);
+  for (first -= 4; first >= 0; first -= 4) {
+    const UInt128 rest = fourthShift >= 128 ? UInt128() : MultiplyHigh(sum, fourth) >> fourthShift;
+    sum = horner(first, first + 3) + rest;
+  }
+  return sum;
+}
+
+// Returns 1 / b in 1.127 for b in [1, 2) given in 1.127 (bit 127 set), seeded from top, a
+// word from b's top word up: for the top word itself, from 5.5 units of 2^-127 below the
+// exact inverse to 2 above it. Given ahead of b, top lets the seed's division run while b
+// is still forming.
+inline UInt128 Reciprocal(UInt128 b, std::uint64_t top) {
+  assert(b.High() >> 63 == 1 && top >= b.High());
+  // Step 1: a 64-bit seed r0 < 1/b from top, off by a relative (d - b 2^63) / d + 2^-64 at
+  // most, 1.5 x 2^-63 for b's own top word (1/2 itself when top is all ones): floor((2^128 -
+  // 1) / d) for d = top + 1, a quotient from 2^64 to 2^65, formed as 2^64 + floor((2^128 - 1
+  // - 2^64 d) / d), whose dividend 2^64 ~top - 1 has a high word below d, so that one word
+  // division gives it.
   std::uint64_t remainder = 0;
-  const std::uint64_t top = b.High();
   const UInt128 seed =
       top == ~std::uint64_t{0}
           ? UInt128(1) << 126
           : (UInt128(1, 0) +
              DivideWithRemainder(UInt128(~top - 1, ~std::uint64_t{0}), top + 1, remainder))
                 << 62;
-  // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b <= 4.5 units
-  // below; truncating b r0 can make e up to 2^-126 too large (up to 2 units above), the last
-  // product one unit below.
+  // Step 2: one Newton step r0 (1 + e) with e = 1 - b r0, which leaves e^2 / b below (4.5
+  // units for b's own top word); truncating b r0 can make e up to 2^-126 too large (up to 2 units
+  // above), the last product one unit below.
   const UInt128 shortfall = (UInt128(1) << 126) - MultiplyHigh(b, seed);  // e x 2^126
   return seed + MultiplyHigh(seed, shortfall << 2);
+}
+
+// Returns 1 / b in 1.127 as above, seeded from b's own top word.
+inline UInt128 Reciprocal(UInt128 b) {
+  return Reciprocal(b, b.High());
 }
 
 // Returns value / 2^fractionBits as an Approximation, error given in units of 2^-fractionBits;

@@ -45,8 +45,8 @@ LogParts SplitLogarithm(const FiniteOperand& x) {
   parts.uMagnitude = (parts.negative ? one - scaled : scaled - one).Low();
   // Each sign its own copy of the series, so that the steps add or subtract without a choice.
   parts.series = parts.negative
-                     ? EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, false)
-                     : EvaluateSeries(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, true);
+                     ? EvaluateSeriesInFours(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, false)
+                     : EvaluateSeriesInFours(kLog2Series, kSeriesTerms, parts.uMagnitude, 8, true);
   return parts;
 }
 

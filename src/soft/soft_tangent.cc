@@ -40,6 +40,33 @@ Approximation SmallTangent(const FiniteOperand& t) {
   return ApproximationFromFixed(t.negative, product, 126 - t.exponent, 4);
 }
 
+// Returns a word from the top word of the doubled denominator 2 (1 - T tau) in 1.127 up, by
+// at most 3.3, for T = tan(j/128) with j from 1 (T's top word given), tau = tan d and d =
+// dWord x 2^-71 from 2^-71 to 2^-7: tau to 2^-64 in word steps that need not wait for the
+// series. That top word is 2^64 - ceil(P / 2^63) for the truncated product P = T tau x 2^127
+// of Step 3 below, within 2^-50 of X = T tau x 2^64.
+std::uint64_t DenominatorSeedWord(std::uint64_t tangentTop, std::uint64_t dWord) {
+  // Step 1: d^2 x 2^78 and d^3 x 2^85, each truncated.
+  const std::uint64_t square = UInt128::MultiplyFull(dWord, dWord).High();
+  const std::uint64_t cube = UInt128::MultiplyFull(square, dWord).High();
+  // Step 2: S = 1/3 + 2/15 d^2 + 17/315 d^4 in 0.64, truncated; tau = d + d^3 S + r with
+  // 0 < r < 2^-68.4 (62/2835 d^9 and what follows).
+  constexpr std::uint64_t kThird = 0x5555555555555555;            // 1/3 x 2^64, rounded down
+  constexpr std::uint64_t kTwoFifteenths = 0x2222222222222222;    // 2/15 x 2^64, rounded down
+  constexpr std::uint64_t kSeventeen315ths = 0x0DD0DD0DD0DD0DD0;  // 17/315 x 2^64, rounded down
+  std::uint64_t sum =
+      kTwoFifteenths + (UInt128::MultiplyFull(kSeventeen315ths, square).High() >> 14);
+  sum = kThird + (UInt128::MultiplyFull(sum, square).High() >> 14);
+  // Step 3: tau' = tau x 2^70 less at most 5 units (d's dropped bit, two truncations and r),
+  // below 2^64 for tau below 2^-6; then Y = floor(floor(T' tau' / 2^64) / 2^6) with T' = T's
+  // top word within one unit below T x 2^64, so that X - 1.2 < Y <= X.
+  const std::uint64_t tauWord = (dWord >> 1) + (UInt128::MultiplyFull(sum, cube).High() >> 15);
+  const std::uint64_t y = UInt128::MultiplyFull(tangentTop, tauWord).High() >> 6;
+  // Step 4: X' = max(Y - 1, 1) is at most ceil(P / 2^63) (P is at least 2^49) and at least
+  // P / 2^63 - 2.3, so 2^64 - X' is the top word or up to 3.3 above it.
+  return 0 - (y > 1 ? y - 1 : 1);
+}
+
 }  // namespace
 
 Approximation ApproximateTangent(const FiniteOperand& t) {
@@ -50,6 +77,9 @@ Approximation ApproximateTangent(const FiniteOperand& t) {
   // one word, and its square two.
   const int j = static_cast<int>(t.significand >> (56 - t.exponent));
   const std::uint64_t d = t.significand << (8 + t.exponent);  // d = this x 2^-71
+  // tan(j/128) itself for t on the table's step, to half a unit of 2^-128.
+  if (d == 0) return ApproximationFromFixed(t.negative, kTangents[j], 128, 1);
+  const std::uint64_t seedWord = DenominatorSeedWord(kTangents[j].High(), d);
   // Step 2: tau = tan d = d H(d^2) in 1.127, within 1.1 units (H within 2.6, shrunk by d, and
   // the product's one truncation).
   const UInt128 tau = MultiplyByWord(TangentSeries(UInt128::MultiplyFull(d, d), 14), d) >> 7;
@@ -57,11 +87,13 @@ Approximation ApproximateTangent(const FiniteOperand& t) {
   // within 2.4 units, the denominator within 2.2, from 0.99 to 1.
   const UInt128 numerator = (kTangents[j] >> 1) + tau;
   const UInt128 denominator = (UInt128(1) << 127) - MultiplyHigh(kTangents[j], tau);
-  // Step 4: the quotient, from the inverse of the denominator normalized to [1, 2): within
-  // 28 units of 2^-127, and at least tan(1/128), so normalizing costs 8 bits at most.
-  const int shift = denominator.High() >> 63 != 0 ? 0 : 1;
-  const UInt128 quotient = MultiplyHigh(numerator, Reciprocal(denominator << shift));
-  return ApproximationFromFixed(t.negative, quotient, 126 - shift, 8);
+  // Step 4: the quotient, from the inverse of the denominator doubled into [1, 2) (T tau is
+  // at least 2^-78), seeded from the word formed beside the series, which leaves the inverse
+  // up to 8.1 units below where its own top word leaves it 5.5: within 34 units of 2^-127,
+  // and at least tan(1/128), so normalizing costs 8 bits at most.
+  assert(denominator.High() >> 63 == 0);
+  const UInt128 quotient = MultiplyHigh(numerator, Reciprocal(denominator << 1, seedWord));
+  return ApproximationFromFixed(t.negative, quotient, 125, 9);
 }
 
 TangentPair<ExtendedBits> PartialTangent(ExtendedBits t) {
