@@ -36,12 +36,9 @@ std::size_t NameWidth(const CompareUnits& units) {
                   std::string(units.referenceInstructions.name).size());
 }
 
-// Returns a result as the comparison's examples write it: in its form, with the status
-// word's flags as letters after it ("3FFF:8000000000000000 PE C1").
-std::string ResultLine(const InstructionShape& shape, const ProbeResult& result) {
-  return ProbeResultText(shape.resultForm, result);
-}
-
+// Runs one compared instruction on both units, the tested one under guard, and writes the
+// operands, each result with its status letters, and the distance and verdict; returns 0
+// within what the comparison allows, 1 otherwise.
 int EvaluateInstruction(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
                         ComparedInstruction compared, std::span<const std::string> operands) {
   // Step 1: the operands, as EvalError has checked them.
@@ -65,9 +62,11 @@ int EvaluateInstruction(std::ostream& out, const CompareUnits& units, Instructio
         << "ab"[i] << " " << operands[i];
   out << '\n'
       << PadRight(units.testedInstructions.name, width) << "  "
-      << (end == GuardedEnd::Finished ? ResultLine(shape, run.tested) : GuardedEndText(end)) << '\n'
-      << PadRight(units.referenceInstructions.name, width) << "  " << ResultLine(shape, reference)
-      << '\n';
+      << (end == GuardedEnd::Finished ? ProbeResultText(shape.resultForm, run.tested)
+                                      : GuardedEndText(end))
+      << '\n'
+      << PadRight(units.referenceInstructions.name, width) << "  "
+      << ProbeResultText(shape.resultForm, reference) << '\n';
   if (end != GuardedEnd::Finished) {
     out << "stopped, FAIL\n";
     return 1;
@@ -85,6 +84,8 @@ int EvaluateInstruction(std::ostream& out, const CompareUnits& units, Instructio
   return judgement.verdict == Verdict::Failed ? 1 : 0;
 }
 
+// Runs one operation on both units and writes the operands, each result with its number
+// text and how far apart they are; returns 1 when they lie further than one unit apart.
 int EvaluateOperation(std::ostream& out, const CompareUnits& units, FloatOperation operation,
                       std::span<const std::string> operands) {
   const TypedPattern a = *ParsePattern(operands[0]);

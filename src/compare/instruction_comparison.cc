@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -54,6 +53,13 @@ int LoadedExponentOf(std::uint64_t magnitude) {
   return magnitude == 0 ? 0 : ExtendedFormat::kBias + std::bit_width(magnitude) - 1;
 }
 
+// Returns the magnitude of the two's complement integer of width bits in low's low bits.
+std::uint64_t IntegerMagnitude(std::uint64_t low, int bits) {
+  const int unused = 64 - bits;
+  const std::int64_t value = static_cast<std::int64_t>(low << unused) >> unused;
+  return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
 // Returns the value of a packed decimal's 18 digits, its sign byte aside.
 std::uint64_t PackedMagnitude(ExtendedBits packed) {
   std::uint64_t value = 0;
@@ -71,15 +77,11 @@ int BiasedExponentOf(OperandForm form, ExtendedBits x) {
     case OperandForm::M64:
       return static_cast<int>((x.significand >> 52) & 0x7FF);
     case OperandForm::Int16:
-      return LoadedExponentOf(
-          static_cast<std::uint64_t>(std::abs(static_cast<std::int16_t>(x.significand))));
+      return LoadedExponentOf(IntegerMagnitude(x.significand, 16));
     case OperandForm::Int32:
-      return LoadedExponentOf(static_cast<std::uint64_t>(
-          std::abs(static_cast<std::int64_t>(static_cast<std::int32_t>(x.significand)))));
-    case OperandForm::Int64: {
-      const auto value = static_cast<std::int64_t>(x.significand);
-      return LoadedExponentOf(value < 0 ? 0 - x.significand : x.significand);
-    }
+      return LoadedExponentOf(IntegerMagnitude(x.significand, 32));
+    case OperandForm::Int64:
+      return LoadedExponentOf(IntegerMagnitude(x.significand, 64));
     case OperandForm::Packed:
       return LoadedExponentOf(PackedMagnitude(x));
     case OperandForm::M80:

@@ -1,6 +1,5 @@
 #include "compare/operand_text.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace torvanix {
@@ -34,8 +33,9 @@ std::optional<ExtendedBits> ParseOperand(OperandForm form, std::string_view text
       break;
     case OperandForm::Packed: {
       // Ten bytes, high to low: the top two ride in signExponent, as OperandText writes them.
-      const auto high = HexDigits(text.substr(0, std::min<std::size_t>(text.size(), 4)), 4);
-      const auto low = text.size() == 20 ? HexDigits(text.substr(4), 16) : std::nullopt;
+      if (text.size() != 20) return std::nullopt;
+      const auto high = HexDigits(text.substr(0, 4), 4);
+      const auto low = HexDigits(text.substr(4), 16);
       if (!high || !low) return std::nullopt;
       return ExtendedBits{*low, static_cast<std::uint16_t>(*high)};
     }

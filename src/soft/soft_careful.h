@@ -43,6 +43,11 @@ ExtendedBits RoundCarefully(const Evaluate& evaluate) {
   return RoundBigAsExact(approximation);
 }
 
+// Returns atanh(s) / s = sum of s^(2j) / (2j + 1) from square = s^2 below 1, the terms summed
+// until they vanish in square's words, each within 3 units: the series of the careful
+// logarithms (FYL2X's s^2 below 0.03, FYL2XP1's up to 1/9).
+BigFixed AtanhSeries(const BigFixed& square);
+
 // pi and ln 2 with count words (up to 17), truncated, from tables computed in exact integers
 // (Machin's formula, 2 atanh(1/3)): the instructions that run on the careful path's words
 // alone, FSIN, FCOS, FSINCOS and FYL2XP1, take them so as not to compute them afresh.

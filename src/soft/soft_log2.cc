@@ -133,7 +133,9 @@ namespace {
 
 constexpr std::uint64_t kRootTwo = 0xB504F333F9DE6484;  // sqrt 2 x 2^63, rounded down
 
-// Returns the sum of s^2j / (2j + 1) from s^2 (each term within 3 units; at most 210 terms).
+}  // namespace
+
+// At most 210 terms for FYL2X's s^2 below 0.03.
 BigFixed AtanhSeries(const BigFixed& square) {
   BigFixed power = BigFromInteger(square.count, 1), sum = power;
   for (std::uint64_t j = 1; !BigIsZero(power); ++j) {
@@ -142,8 +144,6 @@ BigFixed AtanhSeries(const BigFixed& square) {
   }
   return sum;
 }
-
-}  // namespace
 
 // Error: the quotient s' = s 2^k is within 1 unit and s^2 within 4; the series within 700;
 // 2 s' A / ln 2 within 2100, and the last steps add 3, so 2^12 bounds the error of a value

@@ -25,16 +25,6 @@ constexpr ExtendedBits kCarefulHighest = {0x8000000000000000, 0x3FFF};
 // products within a few units each.
 constexpr std::uint64_t kCarefulError = 4096;
 
-// Returns atanh(z) / z = sum of z^(2k) / (2k + 1) for square = z^2 up to 1/9.
-BigFixed AtanhSeries(const BigFixed& square) {
-  BigFixed power = BigFromInteger(square.count, 1), sum = power;
-  for (std::uint64_t k = 1; !BigIsZero(power); ++k) {
-    power = BigMultiply(power, square);
-    sum = BigAdd(sum, BigDivideSmall(power, 2 * k + 1));
-  }
-  return sum;
-}
-
 // Returns y log2(1 + x) for finite non-zero y and x from -1/2 to 1, with count words.
 BigApproximation CarefulYLog2XPlusOne(const FiniteOperand& y, const FiniteOperand& x, int count) {
   // Step 1: z = x / (2 + x) = zMagnitude x 2^exponent, zMagnitude from 1/2 to 1.
