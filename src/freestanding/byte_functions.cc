@@ -72,6 +72,15 @@ TORVANIX_PLAIN_LOOPS int CompareBytes(const void* a, const void* b, std::size_t 
   return 0;
 }
 
+TORVANIX_PLAIN_LOOPS const void* FindByte(const void* bytes, int value, std::size_t count) {
+  const auto* from = static_cast<const unsigned char*>(bytes);
+  const auto byte = static_cast<unsigned char>(value);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (from[i] == byte) return from + i;
+  }
+  return nullptr;
+}
+
 TORVANIX_PLAIN_LOOPS std::size_t TextLength(const char* text) {
   std::size_t length = 0;
   while (text[length] != '\0') ++length;

@@ -1,6 +1,6 @@
 // The byte functions a C library gives and a compiler calls on its own (copies, fills and
 // comparisons of memory, the length of a text), for a machine that has no C library: the bare
-// PC's runtime names them memcpy, memmove, memset, memcmp and strlen.
+// PC's runtime names them memcpy, memmove, memset, memcmp, memchr and strlen.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@ void* FillBytes(void* destination, int value, std::size_t count);
 // Returns how the first count bytes of a and b order, byte by byte as unsigned values:
 // negative, zero or positive.
 int CompareBytes(const void* a, const void* b, std::size_t count);
+// Returns the first of count bytes at bytes that equals value's low byte, or nullptr.
+const void* FindByte(const void* bytes, int value, std::size_t count);
 // Returns the bytes of text before its terminating zero.
 std::size_t TextLength(const char* text);
 

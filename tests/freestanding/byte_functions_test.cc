@@ -51,7 +51,7 @@ int Sign(int value) {
   return (value > 0) - (value < 0);
 }
 
-TEST(ByteFunctionsTest, ComparesAndMeasuresAsTheCLibraryDoes) {
+TEST(ByteFunctionsTest, ComparesFindsAndMeasuresAsTheCLibraryDoes) {
   struct Case {
     const char* a;
     const char* b;
@@ -66,6 +66,8 @@ TEST(ByteFunctionsTest, ComparesAndMeasuresAsTheCLibraryDoes) {
     EXPECT_EQ(Sign(CompareBytes(c.a, c.b, c.count)), Sign(std::memcmp(c.a, c.b, c.count)))
         << c.a << " " << c.b << " " << c.count;
     EXPECT_EQ(TextLength(c.a), std::strlen(c.a)) << c.a;
+    for (const int value : {int{'a'}, int{'c'}, 0x80, 0x180, 0})
+      EXPECT_EQ(FindByte(c.a, value, c.count), std::memchr(c.a, value, c.count)) << value;
   }
 }
 
