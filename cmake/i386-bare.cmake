@@ -15,13 +15,12 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_CXX_FLAGS_INIT
     "-m32 -march=i386 -mno-80387 -mno-fp-ret-in-387 -ffreestanding -fno-exceptions -fno-rtti \
 -fno-threadsafe-statics -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables \
--ffunction-sections -fdata-sections")
+-ffunction-sections -fdata-sections -fcf-protection=none")
 # One segment, written, read and run alike: the image has no pages to protect.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-m32 -static -nostdlib -Wl,--gc-sections -Wl,--build-id=none -Wl,-z,noexecstack \
 -Wl,--no-warn-rwx-segments")
-# libgcc, last on every link line, gives the 64-bit divisions (without CMOV); nothing of the C
-# library is linked.
-set(CMAKE_CXX_STANDARD_LIBRARIES "-lgcc")
+# Nothing of the C library, nor of libgcc, is linked: Debian builds it with ENDBR32, which a
+# 386 or 486 refuses (and so -fcf-protection=none here); the runtime has its divisions.
 # The compiler's checks build static libraries: there is nothing to link a test program with.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

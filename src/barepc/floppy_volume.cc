@@ -182,6 +182,8 @@ FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string
   const std::optional<std::string> shortName = ShortName(name);
   if (!shortName) return Written::NoEntry;
   std::optional<std::size_t> index = FindEntry(*shortName);
+  std::uint8_t entryBefore[kEntryBytes] = {};
+  const bool made = !index;  // a new entry, taken back where the file cannot be written
   if (!index) {
     for (std::size_t i = 0; i < layout_.rootEntries && !index; ++i) {
       const std::uint8_t first = EntryBytes(i)[0];
@@ -189,6 +191,7 @@ FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string
     }
     if (!index) return Written::NoEntry;
     std::uint8_t* entry = EntryBytes(*index);
+    std::memcpy(entryBefore, entry, kEntryBytes);
     std::memset(entry, 0, kEntryBytes);
     std::memcpy(entry, shortName->data(), 11);
     entry[11] = kArchive;
@@ -200,6 +203,7 @@ FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string
   std::vector<std::uint32_t> chain = Chain(Little16(entry + 26));
   if (!FitChain(chain, (contents.size() + clusterBytes - 1) / clusterBytes)) {
     fat_ = fatBefore;
+    if (made) std::memcpy(entry, entryBefore, kEntryBytes);
     return Written::NoRoom;
   }
   if (!WriteClusters(chain, contents)) return Written::DiskError;

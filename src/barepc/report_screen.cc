@@ -14,8 +14,8 @@ constexpr std::size_t kPage = kScreenHeight - 1;
 // The rows the two lists may take together.
 constexpr std::size_t kListRows = kScreenHeight - 8;
 
-// Adds "heading: a, b, c" folded at the screen's width to lines, at most rows rows, the rest
-// counted as "and N more".
+// Adds "heading: a, b, c" folded at the screen's width to lines, at most rows rows; where the
+// names do not fit, the last row ends with how many more there are.
 void AddList(std::string_view heading, const std::vector<std::string>& names, std::size_t rows,
              std::vector<std::string>& lines) {
   if (names.empty() || rows == 0) return;
@@ -24,14 +24,16 @@ void AddList(std::string_view heading, const std::vector<std::string>& names, st
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string item = " " + names[i] + (i + 1 < names.size() ? "," : "");
     if (line.size() + item.size() > kScreenWidth) {
-      const std::string more = " and " + DecimalText(std::uint64_t{names.size() - i}) + " more";
-      if (used == rows) {
-        lines.push_back(line.size() + more.size() <= kScreenWidth ? line + more : line);
-        return;
-      }
       lines.push_back(line);
       line = "   ";
       ++used;
+    }
+    // The last row keeps room for the count of the names it cannot take.
+    const std::string more = " and " + DecimalText(std::uint64_t{names.size() - i}) + " more";
+    if (used == rows && i + 1 < names.size() &&
+        line.size() + item.size() + more.size() + 1 > kScreenWidth) {
+      lines.push_back(line + more);
+      return;
     }
     line += item;
   }

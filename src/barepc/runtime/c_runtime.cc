@@ -14,6 +14,7 @@
 #include "freestanding/arena.h"
 #include "freestanding/byte_functions.h"
 #include "freestanding/number_digits.h"
+#include "freestanding/wide_division.h"
 
 namespace torvanix::bare {
 
@@ -96,6 +97,11 @@ std::size_t strlen(const char* text);
 int __cxa_atexit(void (*destructor)(void*), void* object, void* module);
 void __cxa_pure_virtual();
 void __assert_fail(const char* assertion, const char* file, unsigned line, const char* function);
+std::uint64_t __udivdi3(std::uint64_t dividend, std::uint64_t divisor);
+std::uint64_t __umoddi3(std::uint64_t dividend, std::uint64_t divisor);
+std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor, std::uint64_t* remainder);
+std::int64_t __divdi3(std::int64_t dividend, std::int64_t divisor);
+std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor);
 }
 
 extern "C" {
@@ -117,6 +123,37 @@ void* memchr(const void* bytes, int value, std::size_t count) {
 }
 std::size_t strlen(const char* text) {
   return torvanix::TextLength(text);
+}
+
+// The 64-bit divisions the compiler calls.
+std::uint64_t __udivdi3(std::uint64_t dividend, std::uint64_t divisor) {
+  std::uint64_t remainder;
+  return torvanix::DivideWide(dividend, divisor, remainder);
+}
+std::uint64_t __umoddi3(std::uint64_t dividend, std::uint64_t divisor) {
+  std::uint64_t remainder;
+  torvanix::DivideWide(dividend, divisor, remainder);
+  return remainder;
+}
+std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor, std::uint64_t* remainder) {
+  std::uint64_t rest;
+  const std::uint64_t quotient = torvanix::DivideWide(dividend, divisor, rest);
+  if (remainder != nullptr) *remainder = rest;
+  return quotient;
+}
+// The signed ones on the magnitudes: the quotient truncated, the remainder of the dividend's sign.
+std::int64_t __divdi3(std::int64_t dividend, std::int64_t divisor) {
+  const auto a = static_cast<std::uint64_t>(dividend), b = static_cast<std::uint64_t>(divisor);
+  std::uint64_t remainder;
+  const std::uint64_t quotient = torvanix::DivideWide(dividend < 0 ? ~a + 1 : a,
+                                                      divisor < 0 ? ~b + 1 : b, remainder);
+  return static_cast<std::int64_t>((dividend < 0) != (divisor < 0) ? ~quotient + 1 : quotient);
+}
+std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor) {
+  const auto a = static_cast<std::uint64_t>(dividend), b = static_cast<std::uint64_t>(divisor);
+  std::uint64_t remainder;
+  torvanix::DivideWide(dividend < 0 ? ~a + 1 : a, divisor < 0 ? ~b + 1 : b, remainder);
+  return static_cast<std::int64_t>(dividend < 0 ? ~remainder + 1 : remainder);
 }
 
 // Static objects' destructors: the program never exits, so none need run.
