@@ -191,8 +191,9 @@ floppy:
 # serial report checked (complete; QEMU's own faults named as the Linux image's check names
 # them, but FCOMI, which a 486 and a Pentium lack; the bare machine's groups QEMU gets wrong:
 # #MF missing at FSTP, IRQ 13 not run, as QEMU would abort, FNSTENV's and FNSAVE's opcode
-# and their real-mode forms), and the floppy's REPORT.TXT read back with mtools. QEMU's cases:
-# its FPTAN and FSIN through the host's Double.
+# and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
+# kernel with "check software", whose report must be the Linux program's stored one. QEMU's
+# cases: its FPTAN and FSIN through the host's Double.
 BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
 QEMU_CASE_FAULTS ?= tan 1,tan -1,sin 1E+22 through the Pi64 reduction
 test-floppy: floppy program

@@ -70,6 +70,7 @@ struct Machine {
   std::optional<BiosDisk> disk;
   std::optional<FloppyVolume> floppy;
   bool byPerson = false;
+  bool softwareUnit = false;  // the check's unit: the software unit, by choice or for want of an x87
 };
 Machine* gMachine = nullptr;
 
@@ -137,7 +138,7 @@ ModeChoice ChooseMode(Machine& machine) {
   while (TimerTicks() - start < kPromptTicks) {
     if (const std::optional<BiosKey> key = TakeKey(machine.realMode)) {
       if (const std::optional<BootMode> mode = ModeOfKey(key->character)) {
-        choice.mode = *mode;
+        choice.request.mode = *mode;
         choice.byPerson = true;
         break;
       }
@@ -160,7 +161,7 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
     out << "a Multiboot loader\n";
   }
   out << "cpu: " << ProcessorText(machine.processor) << '\n';
-  out << "x87: " << X87Text(machine.x87) << '\n';
+  out << "x87: " << X87Text(machine.x87, machine.softwareUnit) << '\n';
   out << "cr0: " << ControlRegisterText(machine.startCr0) << " at start, "
       << ControlRegisterText(machine.checkCr0) << " for the check\n";
   if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
@@ -201,7 +202,7 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies,
       SummaryScreen(tallies, total, exitLine, machine.byPerson);
   machine.screen.Show(summary);
   if (!machine.byPerson) return;
-  ReportPager pager(FoldedLines(machine.report.Text()));
+  ReportPager pager(LinesOf(machine.report.Text()));
   if (!pager.Press(WaitForKey(machine.realMode).scanCode)) return;
   do {
     machine.screen.Show(pager.Screen());
@@ -211,7 +212,7 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies,
 // Runs the check and its report; returns the exit status.
 int RunTheCheck(Machine& machine) {
   // Step 1: the check on the unit there is, then the bare machine's probes.
-  const bool hardware = machine.x87.present;
+  const bool hardware = !machine.softwareUnit;
   const FloatUnit& unit = hardware ? X87FloatUnit() : SoftwareFloatUnit();
   const InstructionTable& table = hardware ? X87InstructionTable() : SoftInstructionTable();
   InterruptGuard guard(kPatience);
@@ -275,6 +276,7 @@ extern "C" void BareMain(std::uint32_t magic, const void* information) {
   OpenFloppy(machine);
   const ModeChoice choice = ChooseMode(machine);
   machine.byPerson = choice.byPerson;
+  machine.softwareUnit = choice.request.softwareUnit || !machine.x87.present;
   machine.screen.Clear();
   WriteHeading(machine, choice);
   End(machine, RunTheCheck(machine));

@@ -25,8 +25,18 @@ std::string Lowered(std::string_view text) {
 
 }  // namespace
 
-std::optional<BootMode> ModeNamed(std::string_view text) {
-  if (Lowered(Trimmed(text)) == "check") return BootMode::Check;
+std::optional<ModeRequest> ModeNamed(std::string_view text) {
+  // The words, in lower case.
+  std::string words[3];
+  std::size_t count = 0;
+  for (std::string_view rest = Trimmed(text); !rest.empty() && count < 3; ++count) {
+    const std::size_t end = rest.find_first_of(kBlanks);
+    words[count] = Lowered(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : Trimmed(rest.substr(end));
+  }
+  if (words[0] != "check") return std::nullopt;
+  if (count == 1) return ModeRequest{};
+  if (count == 2 && words[1] == "software") return ModeRequest{BootMode::Check, true};
   return std::nullopt;
 }
 
@@ -42,12 +52,12 @@ std::string ModeWords(std::string_view commandLine) {
 ModeChoice ChoiceOf(const std::optional<std::string>& given, std::string_view origin) {
   ModeChoice choice;
   if (!given) return choice;
-  if (const std::optional<BootMode> mode = ModeNamed(*given)) {
-    choice.mode = *mode;
+  if (const std::optional<ModeRequest> request = ModeNamed(*given)) {
+    choice.request = *request;
     return choice;
   }
   choice.note = std::string(origin) + " names no mode ('" + PrintableText(Trimmed(*given)) +
-                "'; the modes: check): the check runs";
+                "'; the modes: check, check software): the check runs";
   return choice;
 }
 

@@ -49,8 +49,11 @@ bool HasNumericErrorBit(const ProcessorFacts& facts) {
   return facts.processorClass != ProcessorClass::I386;
 }
 
-std::string X87Text(const X87Facts& facts) {
-  if (facts.present) return "found by FNINIT and FNSTSW: the x87 unit";
+std::string X87Text(const X87Facts& facts, bool softwareUnit) {
+  if (facts.present) {
+    return std::string("found by FNINIT and FNSTSW: ") +
+           (softwareUnit ? "the software unit, as asked" : "the x87 unit");
+  }
   return "none (FNSTSW after FNINIT gives " + HexText(facts.status, 4) + ", FNSTCW " +
          HexText(facts.control, 4) + "): the software unit";
 }

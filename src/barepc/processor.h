@@ -45,9 +45,10 @@ struct X87Facts {
   bool present = false;
   std::uint16_t status = 0, control = 0;
 };
-// Returns the report's text of the x87: "found by FNINIT and FNSTSW: the x87 unit", or "none
-// (FNSTSW after FNINIT gives 5A5A, FNSTCW 5A5A): the software unit".
-std::string X87Text(const X87Facts& facts);
+// Returns the report's text of the x87 and the unit the check runs on: "found by FNINIT and
+// FNSTSW: the x87 unit" (or "...: the software unit, as asked" where softwareUnit says so),
+// or "none (FNSTSW after FNINIT gives 5A5A, FNSTCW 5A5A): the software unit".
+std::string X87Text(const X87Facts& facts, bool softwareUnit);
 
 // CR0's bits the report names.
 inline constexpr std::uint32_t kCr0MonitorCoprocessor = 1U << 1;  // MP

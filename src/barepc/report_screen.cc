@@ -8,9 +8,10 @@ namespace torvanix::bare {
 
 namespace {
 
-constexpr std::uint8_t kUp = 0x48, kDown = 0x50, kPageUp = 0x49, kPageDown = 0x51,
-                       kHome = 0x47, kEnd = 0x4F;
+constexpr std::uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D, kPageUp = 0x49,
+                       kPageDown = 0x51, kHome = 0x47, kEnd = 0x4F;
 constexpr std::size_t kPage = kScreenHeight - 1;
+constexpr std::size_t kSideStep = kScreenWidth / 2;
 // The rows the two lists may take together.
 constexpr std::size_t kListRows = kScreenHeight - 8;
 
@@ -67,19 +68,19 @@ std::vector<std::string> SummaryScreen(const std::vector<ProbeTally>& tallies,
   return lines;
 }
 
-std::vector<std::string> FoldedLines(std::string_view text) {
+std::vector<std::string> LinesOf(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    do {
-      lines.emplace_back(line.substr(0, kScreenWidth));
-      line.remove_prefix(std::min(line.size(), kScreenWidth));
-    } while (!line.empty());
+    lines.emplace_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
   return lines;
+}
+
+ReportPager::ReportPager(std::vector<std::string> lines) : lines_(std::move(lines)) {
+  for (const std::string& line : lines_) widest_ = std::max(widest_, line.size());
 }
 
 std::size_t ReportPager::LastTop() const {
@@ -88,12 +89,16 @@ std::size_t ReportPager::LastTop() const {
 
 std::vector<std::string> ReportPager::Screen() const {
   std::vector<std::string> screen;
-  for (std::size_t i = top_; i < top_ + kPage; ++i) screen.push_back(i < lines_.size() ? lines_[i] : "");
+  for (std::size_t i = top_; i < top_ + kPage; ++i) {
+    const std::string& line = i < lines_.size() ? lines_[i] : std::string();
+    screen.push_back(left_ < line.size() ? line.substr(left_, kScreenWidth) : "");
+  }
   const std::size_t last = std::min(top_ + kPage, lines_.size());
   screen.push_back("lines " + DecimalText(std::uint64_t{top_ + 1}) + "-" +
                    DecimalText(std::uint64_t{last}) + " of " +
-                   DecimalText(std::uint64_t{lines_.size()}) +
-                   ": PgUp PgDn Home End and arrows; any other key switches off");
+                   DecimalText(std::uint64_t{lines_.size()}) + ", column " +
+                   DecimalText(std::uint64_t{left_ + 1}) +
+                   ": PgUp PgDn Home End arrows; other keys: off");
   return screen;
 }
 
@@ -112,10 +117,16 @@ bool ReportPager::Press(std::uint8_t scanCode) {
       top_ = std::min(top_ + kPage, LastTop());
       return true;
     case kHome:
-      top_ = 0;
+      top_ = left_ = 0;
       return true;
     case kEnd:
       top_ = LastTop();
+      return true;
+    case kLeft:
+      left_ = left_ > kSideStep ? left_ - kSideStep : 0;
+      return true;
+    case kRight:
+      if (left_ + kScreenWidth < widest_) left_ += kSideStep;
       return true;
     default:
       return false;

@@ -22,25 +22,30 @@ std::vector<std::string> SummaryScreen(const std::vector<ProbeTally>& tallies,
                                        std::string_view total, std::string_view exitLine,
                                        bool paging);
 
-// Returns text's lines folded to the screen's width, so that each fits on a row.
-std::vector<std::string> FoldedLines(std::string_view text);
+// Returns text's lines.
+std::vector<std::string> LinesOf(std::string_view text);
 
-// The pager's state: which folded line of the report stands at the top.
+// The pager's state: which line of the report stands at the top, and which column at the
+// left (the probe lines are wider than the screen).
 class ReportPager {
  public:
-  explicit ReportPager(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  // Returns the screen: kScreenHeight - 1 lines from the top line on, then the key line.
+  explicit ReportPager(std::vector<std::string> lines);
+  // Returns the screen: kScreenHeight - 1 lines from the top line on, each from the left
+  // column on, then the line of keys.
   std::vector<std::string> Screen() const;
-  // Moves by the key's BIOS scan code (PgUp, PgDn, Home, End, up, down); returns false for
-  // any other key, which ends the paging.
+  // Moves by the key's BIOS scan code (PgUp, PgDn, Home, End, the four arrows); returns false
+  // for any other key, which ends the paging.
   bool Press(std::uint8_t scanCode);
   std::size_t Top() const { return top_; }
+  std::size_t Left() const { return left_; }
 
  private:
   std::size_t LastTop() const;
 
   std::vector<std::string> lines_;
+  std::size_t widest_ = 0;
   std::size_t top_ = 0;
+  std::size_t left_ = 0;
 };
 
 }  // namespace torvanix::bare

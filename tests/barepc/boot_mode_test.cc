@@ -9,9 +9,14 @@ namespace {
 
 TEST(BootModeTest, TheCheckIsNamedInAnyCaseWithBlanksAndLineEndsAround) {
   for (const char* text : {"check", "CHECK", " Check\r\n", "\tcheck\n"}) {
-    EXPECT_EQ(ModeNamed(text), BootMode::Check) << text;
+    ASSERT_TRUE(ModeNamed(text)) << text;
+    EXPECT_FALSE(ModeNamed(text)->softwareUnit) << text;
   }
-  for (const char* text : {"", "menus", "checks", "check now"}) {
+  for (const char* text : {"check software", "Check  SOFTWARE\r\n"}) {
+    ASSERT_TRUE(ModeNamed(text)) << text;
+    EXPECT_TRUE(ModeNamed(text)->softwareUnit) << text;
+  }
+  for (const char* text : {"", "menus", "checks", "check now", "check software now", "software"}) {
     EXPECT_EQ(ModeNamed(text), std::nullopt) << text;
   }
   EXPECT_EQ(ModeOfKey('c'), BootMode::Check);
@@ -29,12 +34,13 @@ TEST(BootModeTest, ACommandLineLeavesOutTheKernelsFileName) {
 
 TEST(BootModeTest, AConfigurationThatNamesNoModeRunsTheCheckAndSaysSo) {
   const ModeChoice named = ChoiceOf(std::string("check\r\n"), "TORVANIX.CFG");
-  EXPECT_EQ(named.mode, BootMode::Check);
+  EXPECT_EQ(named.request.mode, BootMode::Check);
   EXPECT_EQ(named.note, "");
   EXPECT_FALSE(named.byPerson);
   EXPECT_EQ(ChoiceOf(std::nullopt, "TORVANIX.CFG").note, "") << "no file: the default, quietly";
   EXPECT_EQ(ChoiceOf(std::string("menus\x1b\r\n"), "TORVANIX.CFG").note,
-            "TORVANIX.CFG names no mode ('menus\\x1b'; the modes: check): the check runs");
+            "TORVANIX.CFG names no mode ('menus\\x1b'; the modes: check, check software): the "
+            "check runs");
 }
 
 }  // namespace

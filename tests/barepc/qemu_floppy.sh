@@ -4,8 +4,10 @@
 # program's exit status, and checks each serial report against the same program's report here
 # (serial_report.py: complete, the cases and probes failing QEMU's own faults alone, the rows a
 # 486 or Pentium lacks saying so, the bare machine's groups) and, for the floppy, its
-# REPORT.TXT read back with mtools: the serial report, line for line. The logs stay in
-# FLOPPY_FOLDER/serial-CPU.txt and FLOPPY_FOLDER/report-486.txt.
+# REPORT.TXT read back with mtools: the serial report, line for line. Last the kernel again on
+# a 486 with "check software": the software unit's report, which must be the Linux program's
+# stored one (software_report.py). The logs stay in FLOPPY_FOLDER/serial-*.txt and
+# FLOPPY_FOLDER/report-486.txt.
 # Usage: qemu_floppy.sh FLOPPY_FOLDER PROGRAM FAULTS CASE_FAULTS [serial_report.py options]
 #   PROGRAM      the program of this machine, run here for the reference report
 #   FAULTS       the instructions and bare groups QEMU gets wrong, comma separated
@@ -68,4 +70,9 @@ mdir -i "$work/floppy.img" :: | grep -E 'REPORT|TORVANIX'
 # Step 2: the Multiboot kernel on a Pentium, the mode on its command line.
 boot pentium "$folder/serial-pentium.txt" -kernel "$folder/torvanix.elf" -append check || status=1
 check "$folder/serial-pentium.txt" "$@" || status=1
+# Step 3: the software unit on a 486, against the stored report of the Linux program's.
+boot 486 "$folder/serial-software.txt" -kernel "$folder/torvanix.elf" -append "check software" ||
+  status=1
+python3 "$here/software_report.py" "$folder/serial-software.txt" \
+  "$here/../selftest/data/check_expected_software.txt" || status=1
 exit $status

@@ -36,27 +36,30 @@ TEST(ReportScreenTest, TheLastScreenListsTheFailingAndMissingGroupsFolded) {
   EXPECT_EQ(many.back(), "any other key switches the machine off.");
 }
 
-TEST(ReportScreenTest, ThePagesMoveByTheKeysAndStopAtEitherEnd) {
+TEST(ReportScreenTest, ThePagesMoveByTheKeysAndStopAtEitherEndAndSide) {
   std::string report;
   for (int i = 1; i <= 60; ++i) report += "line " + std::to_string(i) + "\n";
-  report += std::string(100, 'x') + "\n";
-  const std::vector<std::string> lines = FoldedLines(report);
-  ASSERT_EQ(lines.size(), 62U) << "the long line folded in two";
-  EXPECT_EQ(lines[61], std::string(20, 'x'));
+  report += std::string(80, 'x') + std::string(50, 'y') + "\n";
+  const std::vector<std::string> lines = LinesOf(report);
+  ASSERT_EQ(lines.size(), 61U);
   ReportPager pager(lines);
   EXPECT_EQ(pager.Screen().front(), "line 1");
-  EXPECT_EQ(pager.Screen().back().substr(0, 17), "lines 1-24 of 62:");
+  EXPECT_EQ(pager.Screen().back(), "lines 1-24 of 61, column 1: PgUp PgDn Home End arrows; other keys: off");
   struct Step {
     std::uint8_t scanCode;
-    std::size_t top;
+    std::size_t top, left;
   };
-  const Step steps[] = {{0x48, 0}, {0x50, 1}, {0x51, 25}, {0x51, 38}, {0x51, 38},
-                        {0x49, 14}, {0x47, 0}, {0x4F, 38}};
+  const Step steps[] = {{0x48, 0, 0},  {0x50, 1, 0},  {0x51, 25, 0}, {0x51, 37, 0}, {0x51, 37, 0},
+                        {0x4D, 37, 40}, {0x4D, 37, 80}, {0x4D, 37, 80}, {0x4B, 37, 40},
+                        {0x49, 13, 40}, {0x47, 0, 0},  {0x4F, 37, 0}};
   for (const Step& step : steps) {
     EXPECT_TRUE(pager.Press(step.scanCode));
     EXPECT_EQ(pager.Top(), step.top) << int{step.scanCode};
+    EXPECT_EQ(pager.Left(), step.left) << int{step.scanCode};
   }
   EXPECT_EQ(pager.Screen().size(), kScreenHeight);
+  for (const std::string& row : pager.Screen()) EXPECT_LE(row.size(), kScreenWidth) << row;
+  EXPECT_EQ(pager.Screen()[23], std::string(80, 'x'));
   EXPECT_FALSE(pager.Press(0x1C)) << "Enter ends the pages";
 }
 

@@ -75,6 +75,7 @@ real_entry:
         mov     bx, 0870h               ; the BIOS's vector bases: 08h and 70h
         mov     dx, [B_BIOS_MASKS]
         call    program_pics
+        call    pass_on_key
         cmp     byte [B_KIND], 0
         jne     .routine
         call    call_interrupt
@@ -169,6 +170,18 @@ stopped:
         mov     sp, [B_SAVED_SP]        ; the stack as it was before the routine's call
         fninit
         jmp     short call_routine.done
+
+; Hands the BIOS a key that came while protected mode had IRQ 1 masked: the keyboard
+; controller holds it, its IRQ line stays up, and the PICs' new start lost the edge, so no
+; interrupt would ever come for it. INT 09h is the BIOS's own handler of that interrupt.
+pass_on_key:
+        in      al, 64h
+        and     al, 21h                 ; a byte waiting, and not the mouse's
+        cmp     al, 01h
+        jne     .none
+        int     09h
+.none:
+        ret
 
 ; Programs both PICs with vector bases BH (master) and BL (slave) and masks DL (master) and
 ; DH (slave), as ICW1 to ICW4 and OCW1 do. Each write is followed by a write to port 80h,
