@@ -195,10 +195,25 @@ floppy:
 # kernel with "check software", whose report must be the Linux program's stored one. QEMU's
 # cases: its FPTAN and FSIN through the host's Double.
 BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
-QEMU_CASE_FAULTS ?= tan 1,tan -1,sin 1E+22 through the Pi64 reduction
+QEMU_CASE_FAULTS ?= Double tan 1,Double tan -1,Double sin 1E+22 through the Pi64 reduction
 test-floppy: floppy program
 	bash tests/barepc/qemu_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BARE_QEMU_FAULTS)" \
 	  "$(QEMU_CASE_FAULTS)"
+
+# The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
+# against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
+# on some operands; the waiting instruction run through before IRQ 13), and in DOSBox 0.74 by
+# its boot command, its report checked complete and its faults listed (DOSBOX_CPUTYPE and
+# DOSBOX_CORE choose its processor); half a minute each, not part of CI.
+BOCHS_FLOPPY_FAULTS ?= fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1,irq13
+DOSBOX_CPUTYPE ?= auto
+DOSBOX_CORE ?= auto
+.PHONY: test-floppy-bochs test-floppy-dosbox
+test-floppy-bochs: floppy program
+	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
+test-floppy-dosbox: floppy program
+	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
+	  $(DOSBOX_CORE)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
 # dpkg-shlibdeps finds, in its own optimised build directory.

@@ -70,7 +70,8 @@ struct Machine {
   std::optional<BiosDisk> disk;
   std::optional<FloppyVolume> floppy;
   bool byPerson = false;
-  bool softwareUnit = false;  // the check's unit: the software unit, by choice or for want of an x87
+  bool softwareUnit =
+      false;  // the check's unit: the software unit, by choice or for want of an x87
 };
 Machine* gMachine = nullptr;
 
@@ -196,8 +197,8 @@ std::string WriteBack(Machine& machine, const std::string& text) {
 }
 
 // Shows the summary screen, and for a person the report's pages until a key ends them.
-void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies,
-                const std::string& total, const std::string& exitLine) {
+void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const std::string& total,
+                const std::string& exitLine) {
   const std::vector<std::string> summary =
       SummaryScreen(tallies, total, exitLine, machine.byPerson);
   machine.screen.Show(summary);

@@ -14,7 +14,7 @@ std::uint32_t Dword(const std::uint8_t* bytes) {
   return Word(bytes) | Word(bytes + 2) << 16;
 }
 
-constexpr std::uint16_t kStatusErrors = 0x00BF;   // the exception flags, SF and ES
+constexpr std::uint16_t kStatusErrors = 0x00BF;          // the exception flags, SF and ES
 constexpr std::uint16_t kZeroDivideAndSummary = 0x0084;  // ZE and ES
 
 // Returns the vector's name as the report gives it.
@@ -68,8 +68,7 @@ EnvironmentFields DecodeEnvironment(EnvironmentForm form, const std::uint8_t* im
       fields.instruction = Word(pointers) | (high >> 12 & 0xFFFF) << 16;
       fields.opcode = static_cast<std::uint16_t>(high & 0x7FF);
       fields.operand = Word(pointers + 8) | (dataHigh >> 12 & 0xFFFF) << 16;
-      fields.zeroBitsClear =
-          (high & 0xF0000800) == 0 && (dataHigh & 0xF0000FFF) == 0;
+      fields.zeroBitsClear = (high & 0xF0000800) == 0 && (dataHigh & 0xF0000FFF) == 0;
       break;
     }
   }

@@ -24,8 +24,8 @@ struct EnvironmentFields {
   std::uint16_t control = 0, status = 0, tags = 0;
   std::uint32_t instruction = 0, operand = 0;
   std::uint16_t codeSelector = 0, dataSelector = 0;
-  std::uint16_t opcode = 0;      // none in the 16-bit protected-mode form
-  bool zeroBitsClear = true;     // the bits the images document as 0 are
+  std::uint16_t opcode = 0;   // none in the 16-bit protected-mode form
+  bool zeroBitsClear = true;  // the bits the images document as 0 are
 };
 
 // Returns the fields of the image of form at image.
@@ -61,14 +61,13 @@ struct PendingOutcome {
   GuardedEnd end = GuardedEnd::Finished;
   std::uint32_t vector = 0;  // of the trap or interrupt that delivered it
   std::uint32_t eip = 0;
-  bool storeWritten = false;  // FSTP m64 wrote its operand
-  std::uint16_t status = 0;   // the status word after the delivery
+  bool storeWritten = false;      // FSTP m64 wrote its operand
+  std::uint16_t status = 0;       // the status word after the delivery
   std::uint32_t instruction = 0;  // the environment's instruction pointer then
 };
 
 // Returns the outcome as a report writes it: "#MF at fwait, ZE ES, ip at fdiv".
-std::string PendingText(const PendingOutcome& outcome, const PendingLabels& labels,
-                        bool store);
+std::string PendingText(const PendingOutcome& outcome, const PendingLabels& labels, bool store);
 // Returns the expected text for a delivery through vector at the waiting instruction.
 std::string PendingExpectedText(std::uint32_t vector, const PendingLabels& labels, bool store);
 // Returns Exact for a delivery through vector at the waiting instruction before it wrote

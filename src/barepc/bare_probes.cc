@@ -51,17 +51,22 @@ struct EnvironmentProbe {
 };
 constexpr EnvironmentProbe kEnvironmentProbes[] = {
     {"fnstenv/pm", "16-bit", EnvironmentForm::Protected16, false, StoreEnvironment16,
-     RealRoutine::StoreEnvironment16, "FNSTENV, 16-bit operands, protected mode: offsets cut to 16 bits"},
+     RealRoutine::StoreEnvironment16,
+     "FNSTENV, 16-bit operands, protected mode: offsets cut to 16 bits"},
     {"fnstenv/pm", "32-bit", EnvironmentForm::Protected32, false, StoreEnvironment32,
-     RealRoutine::StoreEnvironment32, "FNSTENV in protected mode: the FADD's offsets, selectors and opcode"},
+     RealRoutine::StoreEnvironment32,
+     "FNSTENV in protected mode: the FADD's offsets, selectors and opcode"},
     {"fnstenv/real", "16-bit", EnvironmentForm::Real16, false, nullptr,
-     RealRoutine::StoreEnvironment16, "FNSTENV in real mode: 20-bit linear pointers, the opcode beside"},
+     RealRoutine::StoreEnvironment16,
+     "FNSTENV in real mode: 20-bit linear pointers, the opcode beside"},
     {"fnstenv/real", "32-bit", EnvironmentForm::Real32, false, nullptr,
      RealRoutine::StoreEnvironment32, "FNSTENV, 32-bit operands, real mode: linear pointers"},
     {"fnsave/pm", "16-bit", EnvironmentForm::Protected16, true, SaveState16,
-     RealRoutine::SaveState16, "FNSAVE, 16-bit operands, protected mode: the registers after, then the reset"},
+     RealRoutine::SaveState16,
+     "FNSAVE, 16-bit operands, protected mode: the registers after, then the reset"},
     {"fnsave/pm", "32-bit", EnvironmentForm::Protected32, true, SaveState32,
-     RealRoutine::SaveState32, "FNSAVE in protected mode: the registers after the environment, then the reset"},
+     RealRoutine::SaveState32,
+     "FNSAVE in protected mode: the registers after the environment, then the reset"},
     {"fnsave/real", "16-bit", EnvironmentForm::Real16, true, nullptr, RealRoutine::SaveState16,
      "FNSAVE in real mode: the registers after the 14 bytes, then the reset"},
     {"fnsave/real", "32-bit", EnvironmentForm::Real32, true, nullptr, RealRoutine::SaveState32,
@@ -128,7 +133,8 @@ ProbeColumns EnvironmentRow(const EnvironmentProbe& probe, const EnvironmentLeew
     operand = LinearOf(ProbeOperand);
   } else {
     const int fault = realMode.RunRoutine(probe.realRoutine);
-    if (fault != 0) row[kResult] = fault == 6 ? "illegal instruction (real mode)" : "#NM (real mode)";
+    if (fault != 0)
+      row[kResult] = fault == 6 ? "illegal instruction (real mode)" : "#NM (real mode)";
     image = realMode.ProbeImage();
     add = realMode.ProbeAddAddress();
     operand = realMode.ProbeOperandAddress();
@@ -294,8 +300,8 @@ void AddPendingGroups(const ProcessorFacts& processor, std::uint32_t checkCr0,
 BareProbeResults RunBareProbes(const ProcessorFacts& processor, const X87Facts& x87,
                                std::uint32_t checkCr0, InterruptGuard& guard, RealMode& realMode) {
   BareProbeResults results;
-  const char* const groups[] = {"#mf", "irq13", "fnstenv/pm", "fnstenv/real", "fnsave/pm",
-                                "fnsave/real"};
+  const char* const groups[] = {"#mf",          "irq13",     "fnstenv/pm",
+                                "fnstenv/real", "fnsave/pm", "fnsave/real"};
   if (!x87.present) {
     for (const char* group : groups) AddNotSupported(group, results);
     return results;

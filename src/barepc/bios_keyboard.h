@@ -9,7 +9,7 @@
 namespace torvanix::bare {
 
 struct BiosKey {
-  char character = 0;         // 0 for a key without a character
+  char character = 0;  // 0 for a key without a character
   std::uint8_t scanCode = 0;
 };
 

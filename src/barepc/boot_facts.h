@@ -2,6 +2,10 @@
 // anything can overwrite it: the loader's name, the drive it booted from, the command line
 // and the memory above 1 MiB. The floppy's own loader names itself kOurLoaderName, so that the
 // program knows the floppy it came from is its own, with TORVANIX.CFG and REPORT.TXT on it.
+// Multiboot is the program's one way in: a loader of another kind (a DOS program's stub, say)
+// loads the flat image by the same header and passes its own name and its arguments as the
+// command line; the real-mode half's low area, at 1000h on a bare PC, can lie anywhere below
+// 1 MiB (real_mode.h), where such a loader keeps memory for it.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@ namespace torvanix::bare {
 
 namespace {
 
-constexpr std::uint32_t kEndOfChain = 0xFFF;   // written as the last cluster's entry
+constexpr std::uint32_t kEndOfChain = 0xFFF;    // written as the last cluster's entry
 constexpr std::uint32_t kFirstEndMark = 0xFF8;  // read: FF8h to FFFh end a chain
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::uint8_t kDeletedEntry = 0xE5;
@@ -98,8 +98,7 @@ void FloppyVolume::SetEntry(std::uint32_t cluster, std::uint32_t value) {
 std::vector<std::uint32_t> FloppyVolume::Chain(std::uint32_t first) const {
   std::vector<std::uint32_t> chain;
   const std::uint32_t last = layout_.ClusterCount() + 1;
-  for (std::uint32_t cluster = first; cluster >= 2 && cluster <= last;
-       cluster = Entry(cluster)) {
+  for (std::uint32_t cluster = first; cluster >= 2 && cluster <= last; cluster = Entry(cluster)) {
     if (chain.size() > layout_.ClusterCount()) break;  // a loop
     chain.push_back(cluster);
   }

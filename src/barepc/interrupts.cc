@@ -70,9 +70,9 @@ bool IsSpurious(std::uint32_t irq) {
   return (ReadPort8(command) & 0x80) == 0;
 }
 
-const char* const kExceptionNames[32] = {
-    "#DE", "#DB", "NMI", "#BP", "#OF", "#BR", "#UD", "#NM", "#DF", "overrun", "#TS",
-    "#NP", "#SS", "#GP", "#PF", "reserved", "#MF", "#AC", "#MC", "#XM"};
+const char* const kExceptionNames[32] = {"#DE", "#DB",      "NMI",     "#BP", "#OF", "#BR", "#UD",
+                                         "#NM", "#DF",      "overrun", "#TS", "#NP", "#SS", "#GP",
+                                         "#PF", "reserved", "#MF",     "#AC", "#MC", "#XM"};
 
 }  // namespace
 

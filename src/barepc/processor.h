@@ -9,8 +9,8 @@
 namespace torvanix::bare {
 
 enum class ProcessorClass {
-  I386,               // EFLAGS.AC cannot be set
-  I486WithoutCpuid,   // AC can, ID cannot
+  I386,              // EFLAGS.AC cannot be set
+  I486WithoutCpuid,  // AC can, ID cannot
   WithCpuid,
 };
 

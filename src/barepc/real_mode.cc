@@ -89,8 +89,8 @@ RealRegisters RealMode::CallInterrupt(std::uint8_t vector, const RealRegisters& 
   block.kind = 0;
   block.vector = vector;
   Call(block);
-  return {block.eax, block.ebx, block.ecx, block.edx, block.esi, block.edi,
-          block.ebp, block.ds,  block.es,  block.flags};
+  return {block.eax, block.ebx, block.ecx, block.edx, block.esi,
+          block.edi, block.ebp, block.ds,  block.es,  block.flags};
 }
 
 int RealMode::RunRoutine(RealRoutine routine) {

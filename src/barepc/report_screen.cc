@@ -53,8 +53,7 @@ std::vector<std::string> SummaryScreen(const std::vector<ProbeTally>& tallies,
   }
   std::vector<std::string> lines = {"torvanix: the check on this PC is done", ""};
   const std::size_t before = lines.size();
-  AddList("failing", failing, kListRows - std::min<std::size_t>(2, lacking.empty() ? 0 : 2),
-          lines);
+  AddList("failing", failing, kListRows - std::min<std::size_t>(2, lacking.empty() ? 0 : 2), lines);
   AddList("not supported by this CPU", lacking, kListRows - (lines.size() - before), lines);
   if (failing.empty()) lines.push_back("every case and probe passed");
   lines.push_back("");
@@ -94,11 +93,10 @@ std::vector<std::string> ReportPager::Screen() const {
     screen.push_back(left_ < line.size() ? line.substr(left_, kScreenWidth) : "");
   }
   const std::size_t last = std::min(top_ + kPage, lines_.size());
-  screen.push_back("lines " + DecimalText(std::uint64_t{top_ + 1}) + "-" +
-                   DecimalText(std::uint64_t{last}) + " of " +
-                   DecimalText(std::uint64_t{lines_.size()}) + ", column " +
-                   DecimalText(std::uint64_t{left_ + 1}) +
-                   ": PgUp PgDn Home End arrows; other keys: off");
+  screen.push_back(
+      "lines " + DecimalText(std::uint64_t{top_ + 1}) + "-" + DecimalText(std::uint64_t{last}) +
+      " of " + DecimalText(std::uint64_t{lines_.size()}) + ", column " +
+      DecimalText(std::uint64_t{left_ + 1}) + ": PgUp PgDn Home End arrows; other keys: off");
   return screen;
 }
 

@@ -7,8 +7,8 @@ namespace torvanix::bare {
 namespace {
 
 // The UART's registers, from its base.
-constexpr std::uint16_t kData = 0, kInterrupts = 1, kFifo = 2, kLineControl = 3,
-                        kModemControl = 4, kLineStatus = 5, kScratch = 7;
+constexpr std::uint16_t kData = 0, kInterrupts = 1, kFifo = 2, kLineControl = 3, kModemControl = 4,
+                        kLineStatus = 5, kScratch = 7;
 constexpr std::uint8_t kTransmitterEmpty = 0x20;
 // Polls of the line status a byte may take: at 115200 baud one takes 87 us, a port read
 // about 1 us on a real PC.

@@ -51,6 +51,8 @@ class VgaText final : public TextSink {
   void Show(const std::vector<std::string>& lines);
   // Returns row's text, blanks at its end dropped: for tests.
   std::string RowText(int row) const;
+  // Leaves the CRT controller's cursor alone: for cells that are not the screen's.
+  void WithoutHardwareCursor() { hardwareCursor_ = false; }
 
  private:
   void NewLine();
@@ -59,10 +61,6 @@ class VgaText final : public TextSink {
   volatile std::uint16_t* cells_;
   int row_ = 0, column_ = 0;
   bool hardwareCursor_ = true;
-
- public:
-  // Leaves the CRT controller's cursor alone: for cells that are not the screen's.
-  void WithoutHardwareCursor() { hardwareCursor_ = false; }
 };
 
 // A sink that hands what it takes to every sink it has, and keeps it.

@@ -29,8 +29,8 @@ inline TextSink& operator<<(TextSink& sink, char c) {
 }
 // An integer in decimal, as an ostream writes it.
 template <std::integral T>
-  requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-TextSink& operator<<(TextSink& sink, T value) {
+requires(!std::same_as<T, char> && !std::same_as<T, bool>) TextSink& operator<<(TextSink& sink,
+                                                                                T value) {
   if constexpr (std::signed_integral<T>) {
     sink.Write(DecimalText(static_cast<std::int64_t>(value)));
   } else {

@@ -5,8 +5,7 @@
 
 namespace torvanix {
 
-std::uint64_t DivideWide(std::uint64_t dividend, std::uint64_t divisor,
-                         std::uint64_t& remainder) {
+std::uint64_t DivideWide(std::uint64_t dividend, std::uint64_t divisor, std::uint64_t& remainder) {
   assert(divisor != 0);
   // Step 1: both in 32 bits, one division of the processor's.
   if ((dividend >> 32) == 0 && (divisor >> 32) == 0) {

@@ -184,8 +184,8 @@ CheckResults RunChecks(const FloatUnit& unit, const InstructionTable& instructio
 
 CheckCounts CountChecks(const CheckResults& results) {
   const auto& lines = results.lines;
-  std::size_t failed = static_cast<std::size_t>(
-      std::count_if(lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; }));
+  std::size_t failed = static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; }));
   for (const ProbeTally& tally : results.tallies) failed += static_cast<std::size_t>(tally.failed);
   const auto& outcomes = results.outcomes;
   const auto notSupported =

@@ -11,9 +11,9 @@
 
 #include "base/instruction_guard.h"
 #include "base/types.h"
-#include "freestanding/text_sink.h"
 #include "fpu/float_cases.h"
 #include "fpu/float_unit.h"
+#include "freestanding/text_sink.h"
 #include "probes/instruction_table.h"
 #include "probes/probe_report.h"
 #include "probes/probe_runner.h"

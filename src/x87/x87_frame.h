@@ -63,8 +63,7 @@ inline bool HasStoreTruncated() {
 // and CMOV (EDX bit 15), which came together with the P6.
 inline bool HasCompareFlags() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_CMOV) != 0 &&
-         (edx & 1) != 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_CMOV) != 0 && (edx & 1) != 0;
 }
 
 // Defines Name(frame): the instruction text between FRSTOR and FNSAVE, its memory operand

@@ -17,7 +17,8 @@ namespace {
 std::vector<std::uint8_t> Image(std::initializer_list<std::uint32_t> slots, bool wide) {
   std::vector<std::uint8_t> bytes;
   for (const std::uint32_t slot : slots) {
-    for (int i = 0; i < (wide ? 4 : 2); ++i) bytes.push_back(static_cast<std::uint8_t>(slot >> 8 * i));
+    for (int i = 0; i < (wide ? 4 : 2); ++i)
+      bytes.push_back(static_cast<std::uint8_t>(slot >> 8 * i));
   }
   return bytes;
 }
@@ -49,9 +50,11 @@ TEST(BareProbeJudgementTest, EachFormsImageReadsBackItsFields) {
              true),
        Fields(0x00101234, 8, 0x405, 0x00105678, 0x10),
        "cw 0A7F sw 3000 tw 4FFF ip 0008:00101234 op 405 dp 0010:00105678"},
-      {EnvironmentForm::Protected16, Image({0x0A7F, 0x3000, 0x4FFF, 0x1234, 8, 0x5678, 0x10}, false),
+      {EnvironmentForm::Protected16,
+       Image({0x0A7F, 0x3000, 0x4FFF, 0x1234, 8, 0x5678, 0x10}, false),
        Fields(0x1234, 8, 0, 0x5678, 0x10), "cw 0A7F sw 3000 tw 4FFF ip 0008:1234 dp 0010:5678"},
-      {EnvironmentForm::Real16, Image({0x0A7F, 0x3000, 0x4FFF, 0xABCD, 0x2406, 0xAB00, 0x2000}, false),
+      {EnvironmentForm::Real16,
+       Image({0x0A7F, 0x3000, 0x4FFF, 0xABCD, 0x2406, 0xAB00, 0x2000}, false),
        Fields(0x2ABCD, 0, 0x406, 0x2AB00, 0), "cw 0A7F sw 3000 tw 4FFF ip 2ABCD op 406 dp 2AB00"},
       {EnvironmentForm::Real32,
        Image({0x0A7F, 0x3000, 0x4FFF, 0xFFFFABCD, 0x00002406, 0xFFFFAB00, 0x00002000}, true),
@@ -65,7 +68,8 @@ TEST(BareProbeJudgementTest, EachFormsImageReadsBackItsFields) {
   }
   // QEMU stores the protected-mode image in real mode too: offsets and selectors where the
   // pointers' high bits and the opcode belong.
-  const std::vector<std::uint8_t> qemu = Image({0x0A7F, 0x3000, 0x4FFF, 0x01D6, 0x0100, 0x01E0, 0x0100}, false);
+  const std::vector<std::uint8_t> qemu =
+      Image({0x0A7F, 0x3000, 0x4FFF, 0x01D6, 0x0100, 0x01E0, 0x0100}, false);
   const EnvironmentFields read = DecodeEnvironment(EnvironmentForm::Real16, qemu.data());
   EXPECT_EQ(EnvironmentText(EnvironmentForm::Real16, read),
             "cw 0A7F sw 3000 tw 4FFF ip 001D6 op 100 dp 001E0 (bits documented as 0 set)");

@@ -13,7 +13,7 @@ namespace torvanix::bare::testing {
 struct FakePorts {
   std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
   std::map<std::uint16_t, std::uint8_t> reads;  // what each port answers; FFh otherwise
-  std::set<std::uint16_t> echoes;                // ports that read back what was written
+  std::set<std::uint16_t> echoes;               // ports that read back what was written
 };
 // The ports the stubs write and read.
 FakePorts& Ports();

@@ -75,8 +75,7 @@ TEST(FloppyVolumeTest, AFileReadsBackAsItWasWrittenAfterTheVolumeIsOpenedAgain) 
     EXPECT_EQ(again.ReadFile("REPORT.TXT", 5), contents.substr(0, 5)) << "at most maxBytes";
   }
   EXPECT_EQ(volume.ReadFile("OTHER.TXT", 100), std::nullopt);
-  EXPECT_EQ(std::memcmp(disk.At(8 * kSectorBytes), disk.At(17 * kSectorBytes), 9 * kSectorBytes),
-            0)
+  EXPECT_EQ(std::memcmp(disk.At(8 * kSectorBytes), disk.At(17 * kSectorBytes), 9 * kSectorBytes), 0)
       << "both FAT copies alike";
 }
 

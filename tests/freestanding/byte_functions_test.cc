@@ -58,9 +58,9 @@ TEST(ByteFunctionsTest, ComparesFindsAndMeasuresAsTheCLibraryDoes) {
     std::size_t count;
   };
   const Case cases[] = {
-      {"", "", 0},        {"abc", "abd", 3}, {"abd", "abc", 3}, {"abc", "abd", 2},
-      {"a\x80", "a\x7f", 2},  // bytes compare unsigned
-      {"same", "same", 5},  {"x", "y", 0},
+      {"", "", 0},         {"abc", "abd", 3},     {"abd", "abc", 3},
+      {"abc", "abd", 2},   {"a\x80", "a\x7f", 2},  // bytes compare unsigned
+      {"same", "same", 5}, {"x", "y", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Sign(CompareBytes(c.a, c.b, c.count)), Sign(std::memcmp(c.a, c.b, c.count)))

@@ -10,9 +10,17 @@
 namespace torvanix {
 namespace {
 
-constexpr std::uint64_t kValues[] = {0,          1,          0xA,         0xF,
-                                     0x10,       0xABCDEF,   0x7FFFFFFF,  0xFFFFFFFF,
-                                     0x100000000, 0x8000000000000000, ~std::uint64_t{0}};
+constexpr std::uint64_t kValues[] = {0,
+                                     1,
+                                     0xA,
+                                     0xF,
+                                     0x10,
+                                     0xABCDEF,
+                                     0x7FFFFFFF,
+                                     0xFFFFFFFF,
+                                     0x100000000,
+                                     0x8000000000000000,
+                                     ~std::uint64_t{0}};
 
 TEST(NumberDigitsTest, HexDigitsAreSnprintfs) {
   for (const std::uint64_t value : kValues) {
@@ -28,7 +36,13 @@ TEST(NumberDigitsTest, HexDigitsAreSnprintfs) {
 
 TEST(NumberDigitsTest, DecimalDigitsAreToStrings) {
   for (const std::uint64_t value : kValues) EXPECT_EQ(DecimalText(value), std::to_string(value));
-  const std::int64_t signedValues[] = {0, 1, -1, 9, -10, 12345, -987654321,
+  const std::int64_t signedValues[] = {0,
+                                       1,
+                                       -1,
+                                       9,
+                                       -10,
+                                       12345,
+                                       -987654321,
                                        std::numeric_limits<std::int64_t>::max(),
                                        std::numeric_limits<std::int64_t>::min()};
   for (const std::int64_t value : signedValues) {

@@ -26,8 +26,8 @@ TEST(TextSinkTest, WritesWhatAnOstreamWrites) {
   const std::string text = "padded  ";
   ExpectSameAsStream("a literal", text, std::string_view("a view"), '\n', ' ');
   ExpectSameAsStream(0, -1, 42, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  ExpectSameAsStream(std::size_t{734}, std::numeric_limits<std::size_t>::max(),
-                     std::ptrdiff_t{-3}, std::numeric_limits<long long>::min(),
+  ExpectSameAsStream(std::size_t{734}, std::numeric_limits<std::size_t>::max(), std::ptrdiff_t{-3},
+                     std::numeric_limits<long long>::min(),
                      std::numeric_limits<unsigned long long>::max());
   ExpectSameAsStream(std::int16_t{-32768}, std::uint16_t{65535}, std::uint32_t{4000000000U});
   ExpectSameAsStream(734, " passed, ", 0, " failed\n");

@@ -18,9 +18,20 @@ void ExpectSameAsNative(std::uint64_t dividend, std::uint64_t divisor) {
 }
 
 TEST(WideDivisionTest, DividesAsThisMachineDoes) {
-  const std::vector<std::uint64_t> edges = {
-      1, 2, 3, 7, 10, 0xFFFF, 0x10000, 0xFFFFFFFF, 0x100000000, 0x100000001, 0x7FFFFFFFFFFFFFFF,
-      0x8000000000000000, 0xFFFFFFFFFFFFFFFE, 0xFFFFFFFFFFFFFFFF};
+  const std::vector<std::uint64_t> edges = {1,
+                                            2,
+                                            3,
+                                            7,
+                                            10,
+                                            0xFFFF,
+                                            0x10000,
+                                            0xFFFFFFFF,
+                                            0x100000000,
+                                            0x100000001,
+                                            0x7FFFFFFFFFFFFFFF,
+                                            0x8000000000000000,
+                                            0xFFFFFFFFFFFFFFFE,
+                                            0xFFFFFFFFFFFFFFFF};
   for (const std::uint64_t dividend : edges) {
     for (const std::uint64_t divisor : edges) ExpectSameAsNative(dividend, divisor);
     ExpectSameAsNative(dividend, 10);

@@ -13,10 +13,12 @@ Usage: serial_report.py SERIAL_LOG REFERENCE_REPORT [--faults A,B] [--flag F] [-
                         [--fields A,B] [--case-faults A,B] [--group NAME:PROBES]
   REFERENCE_REPORT  `torvanix --check --instructions` of the same program, on any unit (or
                     `torvanix --check`, where the cases are checked too)
-  --faults          the instructions expected to fail (mnemonics as the summary names them)
+  --faults          the instructions expected to fail (mnemonics as the summary names them),
+                    or '*' for any: the report is checked complete, and its faults listed
   --flag/--no-flag  a flag the machine's x87 or SSE flags must or must not list (repeatable)
   --fields          the fields that describe the machine (default: the Linux image's)
   --case-faults     check the cases too: every case of the reference's, failing these alone
+                    (named by type and name, "Double tan 1"), or '*' for any
   --group           a group of probes beyond the reference's, with its count (repeatable)
 """
 import argparse
@@ -30,7 +32,7 @@ SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+\S*)?)\s+(?P<probes>\d+) probes?: .*
                      r"(?: \(\d+ by the status word alone\))?$")
 TOTAL = re.compile(r"^(?P<passed>\d+) passed, (?P<failed>\d+) failed$")
 EXIT = re.compile(r"^torvanix exit (?P<status>\d+)$")
-CASE = re.compile(r"^(?P<name>\S.*?)\s{2,}(?:Single|Double)\s{2,}.*\s(?P<verdict>PASS|FAIL)$")
+CASE = re.compile(r"^(?P<name>\S.*?)\s{2,}(?P<type>Single|Double)\s{2,}.*\s(?P<verdict>PASS|FAIL)$")
 
 def report_lines(text):
     """The report's lines without the serial line's carriage returns and kernel messages."""
@@ -78,8 +80,10 @@ def machine(lines, wanted=MACHINE_FIELDS):
 
 
 def cases(lines):
-    """{case: verdict} of the case lines."""
-    return {match["name"]: match["verdict"] for match in map(CASE.match, lines) if match}
+    """{case: verdict} of the case lines, each case named by its type and name: "Double tan 1"
+    (the same name stands for a Single and a Double case)."""
+    return {match["type"] + " " + match["name"]: match["verdict"]
+            for match in map(CASE.match, lines) if match}
 
 
 def case_findings(lines, reference, case_faults):
@@ -118,6 +122,8 @@ def findings(lines, reference, faults, flags, no_flags, fields=MACHINE_FIELDS, c
             wrong.append("%s: %d probes in the summary and %d lines, wanted %d"
                          % (name, found[name][0], counts[name], probes))
     failing = {name for name, (_, failed) in found.items() if failed}
+    if faults == {"*"}:
+        faults = failing
     lacking = {name for name in faults if name.split("/")[0] in unsupported(lines)}
     wrong += ["%s: expected to fail, but passes" % name
               for name in sorted(faults - failing - lacking)]
@@ -128,6 +134,8 @@ def findings(lines, reference, faults, flags, no_flags, fields=MACHINE_FIELDS, c
         return wrong + ["%d summary and %d exit lines, wanted one of each" % (len(totals), len(exits))]
     failed = int(totals[0]["failed"])
     case_failures = 0
+    if case_faults == {"*"}:
+        case_faults = {name for name, verdict in cases(lines).items() if verdict == "FAIL"}
     if case_faults is not None:
         wrong += case_findings(lines, reference, case_faults)
         case_failures = sum(verdict == "FAIL" for verdict in cases(lines).values())
@@ -175,6 +183,8 @@ def main(arguments):
     if wrong:
         print("\n".join("FAIL: " + line for line in wrong))
         return 1
+    if faults == {"*"}:
+        faults = {name for name, (_, failed) in summaries(lines).items() if failed}
     print(summary_text(lines, faults, fields))
     return 0
 

@@ -346,10 +346,12 @@ TEST(CheckModeTest, AUnitThatCannotHoldAnEightyBitValueSaysSoFirst) {
     const char* first;
   };
   const Fault faults[] = {
-      {HeldAsDouble, "FLD/FSTP m80 of +inf gives 43FF:8000000000000000: every probe below "
-                     "starts from a state this unit cannot hold"},
-      {HeldOnlyAfterOneValue, "FLD/FSTP m80 of 1 + 2^-63 gives illegal instruction: every probe "
-                              "below starts from a state this unit cannot hold"},
+      {HeldAsDouble,
+       "FLD/FSTP m80 of +inf gives 43FF:8000000000000000: every probe below "
+       "starts from a state this unit cannot hold"},
+      {HeldOnlyAfterOneValue,
+       "FLD/FSTP m80 of 1 + 2^-63 gives illegal instruction: every probe "
+       "below starts from a state this unit cannot hold"},
   };
   for (const Fault& fault : faults) {
     InstructionTable table = testing::SoundTable();

@@ -135,7 +135,8 @@ std::uint64_t __umoddi3(std::uint64_t dividend, std::uint64_t divisor) {
   torvanix::DivideWide(dividend, divisor, remainder);
   return remainder;
 }
-std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor, std::uint64_t* remainder) {
+std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor,
+                           std::uint64_t* remainder) {
   std::uint64_t rest;
   const std::uint64_t quotient = torvanix::DivideWide(dividend, divisor, rest);
   if (remainder != nullptr) *remainder = rest;
@@ -145,8 +146,8 @@ std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor, std::u
 std::int64_t __divdi3(std::int64_t dividend, std::int64_t divisor) {
   const auto a = static_cast<std::uint64_t>(dividend), b = static_cast<std::uint64_t>(divisor);
   std::uint64_t remainder;
-  const std::uint64_t quotient = torvanix::DivideWide(dividend < 0 ? ~a + 1 : a,
-                                                      divisor < 0 ? ~b + 1 : b, remainder);
+  const std::uint64_t quotient =
+      torvanix::DivideWide(dividend < 0 ? ~a + 1 : a, divisor < 0 ? ~b + 1 : b, remainder);
   return static_cast<std::int64_t>((dividend < 0) != (divisor < 0) ? ~quotient + 1 : quotient);
 }
 std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor) {
