@@ -35,22 +35,10 @@ display_library: term
 clock: sync=none, time0=local
 log: $work/bochs.log
 CONFIG
-echo c >"$work/commands"  # the debugger's one command: continue until the guest stops
+echo c >"$work/commands"
 "$program" --check --unit software >"$work/reference.txt"
-started=$(date +%s)
-timeout 600 bochs -q -f "$work/bochsrc" -rc "$work/commands" </dev/null >"$work/bochs.out" \
-  2>"$work/bochs.err" &
-bochs_pid=$!
-for _ in $(seq 100); do
-  screen=$(grep -o '/dev/pts/[0-9]*' "$work/bochs.err" | head -n 1)
-  [ -n "$screen" ] && break
-  sleep 0.1
-done
-[ -n "$screen" ] || { echo "FAIL: Bochs named no screen"; cat "$work/bochs.err"; exit 1; }
-cat "$screen" >/dev/null 2>&1 &
-drain=$!
-wait "$bochs_pid"
-host_seconds=$(($(date +%s) - started))
+source "$here/../image/bochs_run.sh"
+run_bochs "$work" 600 || exit 1
 ticks=$(grep 'Shutdown port: shutdown requested' "$work/bochs.log" | head -n 1 | grep -o '^[0-9]*')
 [ -n "$ticks" ] || { echo "FAIL: the guest did not switch Bochs off"; tail "$work/bochs.log"; exit 1; }
 echo "--- bochs -cpu $model: booted, checked and switched off in $((10#$ticks / ips)) s of guest" \

@@ -6,6 +6,8 @@
 
 bits 32
 
+%include "probe_state.inc"
+
 section .text
 
 ; void StoreEnvironment16(void* image), StoreEnvironment32, SaveState16, SaveState32: the
@@ -36,17 +38,8 @@ probe_end:
         fninit
         ret
 
-; FNINIT, the probe's control word, +0 and +1, and +2 added from memory: 3 on top of 0,
-; exactly, with the FADD the last instruction the environment describes.
-probe_state:
-        fninit
-        fldcw   [probe_control]
-        fldz
-        fld1
 global ProbeAdd, ProbeOperand
-ProbeAdd:
-        fadd    qword [ProbeOperand]
-        ret
+        PROBE_STATE ProbeAdd, ProbeOperand
 
 ; void PendAtWait(uint32_t record[4]), PendAtStore: FDIV of 1 by 0 with the zero-divide
 ; exception unmasked, which leaves it pending; then an integer store of 1 into record[0],
@@ -88,13 +81,9 @@ PendStoreAfter:
         ret
 
 section .rodata
-probe_control:
-        dw      0A7Fh                   ; rounding up, 53 bits, every exception masked
 divide_unmasked:
         dw      037Bh                   ; the reset control word with ZM clear
-align 8
-ProbeOperand:
-        dq      2.0
+        PROBE_DATA ProbeOperand
 
 section .text
 ; void ReadEnvironment(void* image): FNSTENV (32-bit) of the state as it stands.

@@ -13,6 +13,8 @@
 bits 16
 org 0
 
+%include "probe_state.inc"
+
 ; The layout of the low area, offsets from its start.
 BLOCK           equ 0C00h   ; the call block (below)
 BUFFER          equ 1000h   ; the I/O buffer of BIOS calls: 16 KiB
@@ -242,22 +244,8 @@ probe_end:
         fninit
         ret
 
-; FNINIT, the probe's control word, +0 and +1, and +2 added from memory: 3 on top of 0,
-; exactly, with the FADD the last instruction the environment describes.
-probe_state:
-        fninit
-        fldcw   [probe_control]
-        fldz
-        fld1
-probe_add:
-        fadd    qword [probe_operand]
-        ret
-
-probe_control:
-        dw      0A7Fh                   ; rounding up, 53 bits, every exception masked
-align 8
-probe_operand:
-        dq      2.0
+        PROBE_STATE probe_add, probe_operand
+        PROBE_DATA probe_operand
 probe_image:
         times 110 db 0
 
