@@ -177,16 +177,18 @@ test-image-bochs: image
 	  $(BOCHS_FAULTS) --flag fpu --flag cmov
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
-# dpkg-shlibdeps finds, in its own optimised build directory.
+# dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER
+# (in CMAKE_FLAGS) names its maintainer: -DTORVANIX_PACKAGE_MAINTAINER='A Name <address>'.
 PACKAGE_DIR ?= build-package
 package:
 	$(PACKAGES) package
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
-# The package installed with dpkg as a user would, its program's --check run from the
-# installed path, and the package removed again (needs root).
+# The package judged by lintian (an error or a warning fails), installed with dpkg as a user
+# would, its program's --check run from the installed path, and removed again (needs root).
 test-package: package
+	lintian --fail-on error,warning $(PACKAGE_DIR)/torvanix_*.deb
 	bash tests/package/installed_package.sh $(PACKAGE_DIR)
 
 clean:

@@ -11,7 +11,7 @@
 #   image    `make image` and `make test-image`: the static ones, the i686 kernel, a static
 #            busybox, ISOLINUX and xorriso, and qemu-system-i386 to boot it
 #   bochs    `make test-image-bochs`: the image's and Debian's Bochs
-#   package  `make package` and `make test-package`: the program's and dpkg-shlibdeps
+#   package  `make package` and `make test-package`: the program's, dpkg-shlibdeps and lintian
 # As root, or through a sudo that asks no password, it installs whatever is missing (adding
 # the foreign architectures first); otherwise it prints the one command that does and exits
 # with status 1. With nothing missing it prints nothing: `make test` runs it every time.
@@ -51,7 +51,7 @@ AddGroup() {
                qemu-system-x86)
       ;;
     bochs) AddGroup image && wanted+=(bochs bochsbios vgabios bochs-term) ;;
-    package) AddGroup program && wanted+=(dpkg-dev) ;;
+    package) AddGroup program && wanted+=(dpkg-dev lintian) ;;
     *)
       echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package)" >&2
       exit 2
