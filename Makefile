@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 PACKAGES ?= tools/install_packages.sh
 
 .PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static static-i386 \
-        image test-image test-image-bochs package test-package clean
+        image test-image test-image-bochs package test-package test-slurm clean
 
 all: build
 
@@ -190,6 +190,13 @@ package:
 test-package: package
 	lintian --fail-on error,warning $(PACKAGE_DIR)/torvanix_*.deb
 	bash tests/package/installed_package.sh $(PACKAGE_DIR)
+
+# The README's sharded runs as it prints them, with small numbers: its GNU parallel lines, and
+# its Slurm array job on a one-node Slurm (Debian's slurmctld, slurmd and MUNGE) that the test
+# starts on localhost and stops again (needs root); each merged report must be one whole run's.
+test-slurm: program
+	$(PACKAGES) slurm
+	bash tests/shards/readme_shards.sh $(BUILD_DIR)/torvanix README.md
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR) $(STATIC_DIR) \
