@@ -27,7 +27,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 MAN_PAGE = ROOT / "man" / "torvanix.1"
 sys.path.insert(0, str(ROOT / "tools"))
-import man_samples  # noqa: E402
+import doc_samples  # noqa: E402
 
 import report_shape
 
@@ -335,14 +335,32 @@ class ScriptableModes(unittest.TestCase):
 # The lines of a --compare report whose counts the x87's own rounding decides, which differ
 # from one correct x87 to another: the transcendental operations, the four primitives and
 # the summary of the operations. The line naming the processor differs too.
+# The lines whose figures are the machine's own: another x87 rounds the transcendental
+# operations and the primitives' hard cases otherwise, and names another processor.
 MACHINE_ROUNDED = re.compile(r"\A(sine|cosine|tangent|arctangent|exponential|natural log|power|"
-                             r"fptan|fpatan|fyl2x|f2xm1) |\A\d+ results: ")
+                             r"fptan|fpatan|fyl2x|fyl2xp1|f2xm1|fsin|fcos|fsincos|self-test) |"
+                             r"\A\d+ results: |\Acpu: ")
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
 
 
-def shape(line):
-    """The line with every number a "#" and its runs of blanks one blank."""
-    return re.sub(r"\d+(\.\d+)?", "#", " ".join(line.split()))
+def machine_free(line):
+    """What another x87 prints the same in a line whose figures are the machine's: its first
+    column (the row's name, or the count of results) and how many probes a summary counts."""
+    probes = re.search(r"\A(\S+(?: m\d+)?(?:/\S+)?) +(\d+ probes:)", line)
+    if probes:
+        return probes.group(1, 2)
+    return re.split(r"  |: ", line.strip(), maxsplit=1)[0]
+
+
+def rows_with_examples(lines):
+    """The lines of a sample as rows, each with the indented lines below it (its examples)."""
+    rows = []
+    for line in lines:
+        if line.startswith(" ") and rows:
+            rows[-1][1].append(line)
+        else:
+            rows.append((line, []))
+    return rows
 
 
 def run_with_terminal_for_errors(*arguments, columns=80):
@@ -419,25 +437,33 @@ class WhatANewcomerMeets(unittest.TestCase):
                       "terminal", status_one)
         self.assertIn("torvanix: standard input is not a terminal", status_one)
 
-    def test_the_man_pages_compare_samples_are_the_programs_output(self):
+    def test_the_samples_in_the_man_page_and_the_readme_are_the_programs_output(self):
         if not has_x87():
             self.skipTest("no x87 to compare with")
-        samples = man_samples.samples(MAN_PAGE.read_text(encoding="utf-8").splitlines())
-        self.assertEqual([sample.arguments[0] for sample in samples], ["--compare", "--compare"])
-        for sample in samples:
-            with self.subTest(sample.arguments):
-                result = run(*sample.arguments)
-                self.assertEqual(result.returncode, 0)
-                lines = result.stdout.splitlines()
-                self.assertEqual(len(sample.shown), len(sample.numbers))
-                for number, shown in zip(sample.numbers, sample.shown):
-                    real = man_samples.report_line(lines, number)
-                    if real.startswith("cpu: "):  # the processor's name, this machine's own
-                        self.assertTrue(shown.startswith("cpu: "), shown)
-                    elif MACHINE_ROUNDED.match(real):
-                        self.assertEqual(shape(shown), shape(real), number)
-                    else:
-                        self.assertEqual(shown, real, number)
+        reports = {}
+        for path in doc_samples.DOCUMENTS:
+            for sample in doc_samples.samples(path):
+                with self.subTest(path.name, arguments=sample.arguments):
+                    key = tuple(sample.arguments)
+                    if key not in reports:
+                        result = run(*sample.arguments)
+                        self.assertEqual(result.returncode, 0)
+                        reports[key] = result.stdout.splitlines()
+                    self.assertSampleShows(sample, doc_samples.shown_lines(sample, reports[key]))
+
+    def assertSampleShows(self, sample, real):
+        """The sample's lines are real, this machine's: equal, where another x87 prints the same;
+        elsewhere in what it prints the same (machine_free), its examples left out."""
+        shown_rows, real_rows = rows_with_examples(sample.shown), rows_with_examples(real)
+        self.assertEqual(len(shown_rows), len(real_rows), sample.shown)
+        # Another x87's rows are as wide as its figures, and so the padding of the others.
+        squeezed = (lambda line: " ".join(line.split())) if sample.shortened else str
+        for (shown, shown_examples), (line, examples) in zip(shown_rows, real_rows):
+            if MACHINE_ROUNDED.match(line):
+                self.assertEqual(machine_free(shown), machine_free(line))
+            else:
+                self.assertEqual(squeezed(shown), squeezed(line))
+                self.assertEqual(shown_examples, examples)
 
     def test_a_long_bench_shows_its_progress_on_a_terminal_alone(self):
         started = time.monotonic()
