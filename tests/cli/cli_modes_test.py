@@ -363,6 +363,56 @@ def rows_with_examples(lines):
     return rows
 
 
+def json_members(*arguments):
+    """Every member name in the JSON lines that the program prints for arguments, nested too."""
+    names = set()
+
+    def walk(value):
+        if isinstance(value, dict):
+            names.update(value)
+            value = list(value.values())
+        for item in value if isinstance(value, list) else []:
+            walk(item)
+
+    for line in run(*arguments).stdout.splitlines():
+        walk(json.loads(line))
+    return names
+
+
+def man_page_bold_words():
+    """The words the man page sets in bold (.B, .BR, .RB), its escapes undone."""
+    words = set()
+    for line in MAN_PAGE.read_text(encoding="utf-8").splitlines():
+        if re.match(r"\.(B|BR|RB) ", line):
+            words.update(re.findall(r"[\w'-]+", line.split(" ", 1)[1].replace("\\-", "-")))
+    return words
+
+
+def listed_instruction_rows(document):
+    """The rows of --compare --instructions that a document's list names: "(FSTP m32 and m64,
+    FADD, ...; under precision control 24 and 53 FADD, ... again; under rounding control up,
+    down and chop FADD, ... again...)" after "rounds or computes"."""
+    text = " ".join(document.split()).replace("\\-", "-")
+    start = text.index("rounds or computes (") + len("rounds or computes (")
+    listed = text[start:text.index(")", start)].split("; ")
+
+    def names(part):
+        found = []
+        for mnemonic, sizes in re.findall(r"\b([A-Z][A-Z0-9]{2,})\b((?:(?:,| and)? m\d+\b)*)", part):
+            sizes = re.findall(r"m\d+", sizes)
+            found += [mnemonic.lower() + " " + size for size in sizes] or [mnemonic.lower()]
+        return found
+
+    rows = set(names(listed[0]))
+    for part in listed[1:]:
+        precisions = re.findall(r"\bcontrol ((?:\d+|, | and )+) ", part)
+        directions = re.findall(r"\b(up|down|chop)\b", part)
+        controls = (["pc" + bits for bits in re.findall(r"\d+", precisions[0])] if precisions
+                    else ["rc-" + direction for direction in directions])
+        rows.update(name + "/" + control for name in names(part) for control in controls)
+    return rows
+
+
 def run_with_terminal_for_errors(*arguments, columns=80):
     """Starts the program with standard error on a new terminal of the columns given; returns
     the process and the terminal's end to read."""
@@ -436,6 +486,40 @@ class WhatANewcomerMeets(unittest.TestCase):
         self.assertIn("the menus could not start: standard input or standard output is not a "
                       "terminal", status_one)
         self.assertIn("torvanix: standard input is not a terminal", status_one)
+
+    def test_every_json_member_is_in_the_man_page(self):
+        members = json_members("--check", "--json", "--verbose")
+        members |= json_members("--bench", "--json", "--repeat", "1")
+        if has_x87():
+            members |= json_members("--compare", "3000", "--json")
+            members |= json_members("--compare", "3000", "--instructions", "--json")
+        self.assertIn("failed_by_status", members)
+        self.assertEqual(members - man_page_bold_words(), set())
+
+    def test_the_lists_of_the_compared_instructions_name_every_row(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        rows = {row["instruction"] for row in map(json.loads, run(
+            "--compare", "1", "--instructions", "--json", "--jobs", "1").stdout.splitlines())
+            if "instruction" in row}
+        for path in (MAN_PAGE, ROOT / "README.md"):
+            with self.subTest(path.name):
+                listed = listed_instruction_rows(path.read_text(encoding="utf-8"))
+                # FISTTP came with SSE3: a processor without it has no row for it.
+                self.assertEqual(listed - {"fisttp m64"}, rows - {"fisttp m64"})
+                self.assertIn("fisttp m64", listed)
+
+    def test_help_and_the_man_page_name_every_verdict(self):
+        verdicts = {json.loads(line).get("verdict") for line in
+                    run("--check", "--instructions", "--json", "--unit", "software").stdout.splitlines()}
+        verdicts = (verdicts - {None}) | {"1 ulp", "FAIL"}
+        self.assertIn("maker's choice", verdicts)
+        help_text = " ".join(run("--help").stdout.split())
+        man_text = " ".join(MAN_PAGE.read_text(encoding="utf-8").split())
+        for verdict in sorted(verdicts):
+            with self.subTest(verdict):
+                self.assertIn(verdict, help_text)
+                self.assertIn(verdict, man_text)
 
     def test_the_samples_in_the_man_page_and_the_readme_are_the_programs_output(self):
         if not has_x87():
