@@ -150,8 +150,9 @@ image: static-i386
 
 # The image booted under qemu-system-i386 (software emulation, never KVM) on the oldest CPU
 # model it boots on and on the newest, each check's serial report checked: complete, failing
-# only QEMU's own x87 faults; a --compare run passed as other arguments; then the CD's menus
-# through QEMU's curses display in tmux.
+# only QEMU's own x87 faults, the README's sample of the first the report's lines; a
+# --compare run passed as other arguments; then the CD's menus through QEMU's curses display
+# in tmux.
 # QEMU 7.2's x87: its primitives and FSIN/FCOS through the host's Double, precision control
 # applied to FRNDINT and FSIN, and a status word that never shows C1 as the round-up
 # indicator, misses DE on most instructions, never reports a stack fault and never traps at
@@ -162,6 +163,7 @@ QEMU_COMPARE_FAULTS ?= fstp m32,fstp m64,fadd,fsub,fmul,fdiv,fsqrt,fprem,frndint
 test-image: image
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --no-flag sse --no-flag pni
+	python3 tools/doc_samples.py --check-files $(IMAGE_DIR)
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --flag sse2 --flag pni
 	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max "$(QEMU_COMPARE_FAULTS)"

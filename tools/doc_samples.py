@@ -10,7 +10,10 @@ just below a marker line that names the lines of a report it shows and the comma
     <!-- sample: lines SELECTION of torvanix ARGUMENTS[, padding shortened] -->
 
 "of the report below" (the man page only) takes the command from the block's first line,
-"$ torvanix ARGUMENTS" as typed. SELECTION names the report's lines in the order shown:
+"$ torvanix ARGUMENTS" as typed; "of the file NAME" takes the lines of a report that
+another program keeps (the serial report of `make test-image`, its line ends and the
+kernel's messages between its lines left out). SELECTION names the report's lines in the
+order shown:
     N or N-M   the lines of those numbers, from 1
     last       the last line
     "REGEX"    the first line that REGEX matches from its start, its runs of blanks read as
@@ -20,9 +23,14 @@ just below a marker line that names the lines of a report it shows and the comma
 column is two blanks wider than its widest entry among the lines shown, and every other run
 is two blanks.
 
-    doc_samples.py --write PROGRAM    run each sample's command with PROGRAM and rewrite the
-                                      lines of every sample in man/torvanix.1 and README.md
+    doc_samples.py --write PROGRAM [FOLDER]
+        run each sample's command with PROGRAM and rewrite the lines of every sample in
+        man/torvanix.1 and README.md; those of a file from FOLDER, where it holds the file
+    doc_samples.py --check-files FOLDER
+        exit 1, showing the difference, when a sample of a file that FOLDER holds is not
+        that file's (its kernel line aside, as the distribution's kernel moves on)
 """
+import difflib
 import re
 import shlex
 import subprocess
@@ -42,7 +50,7 @@ COLUMN_GAP = re.compile(r"  +")
 
 @dataclass
 class Sample:
-    arguments: list  # the command's arguments, the program's name left out
+    arguments: list  # the command's arguments, the program's name left out; [] for a file
     selection: list  # the selectors: ("lines", first, last), ("last",), ("match", regex, below)
     #                  or ("gap",)
     shortened: bool  # the padding shortened
@@ -50,6 +58,7 @@ class Sample:
     first: int  # the index in the document's lines of the sample's first line
     end: int  # the index of the line that closes the block
     roff: bool  # in the man page, else the README
+    file: str = ""  # the name of the file whose lines the sample shows, if any
 
 
 def roff(text):
@@ -107,6 +116,10 @@ def samples_of(lines, is_roff):
             shown = shown[1:]
         elif source.startswith("torvanix "):
             arguments = shlex.split(source[len("torvanix "):])
+        elif source.startswith("the file "):
+            found.append(Sample([], selection, shortened, shown, first, end, is_roff,
+                                source[len("the file "):]))
+            continue
         else:
             raise ValueError("line %d: no command for the sample" % (index + 1))
         found.append(Sample(arguments, selection, shortened, shown, first, end, is_roff))
@@ -163,6 +176,13 @@ def shown_lines(sample, report):
     return [GAP if entry is None else next(texts) for entry in picked]
 
 
+def file_lines(path):
+    """The report lines of a file that another program keeps: its lines without their line
+    ends, the kernel's messages ("[   1.234567] ...") left out."""
+    lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+    return [line.rstrip("\r") for line in lines if not re.match(r"\[ *\d+\.\d+\] ", line)]
+
+
 def report_lines(program, arguments):
     """The lines of the report the program prints for arguments (status 0 or 1)."""
     result = subprocess.run([program, *arguments], stdin=subprocess.DEVNULL,
@@ -172,16 +192,22 @@ def report_lines(program, arguments):
     return result.stdout.splitlines()
 
 
-def write(program):
+def write(program, folder=None):
     reports = {}
     for path in DOCUMENTS:
         lines = path.read_text(encoding="utf-8").splitlines()
         # From the last sample up, so that the indices of those above stay right.
         for sample in reversed(samples(path)):
-            key = tuple(sample.arguments)
-            if key not in reports:
-                reports[key] = report_lines(program, sample.arguments)
-            shown = shown_lines(sample, reports[key])
+            if sample.file:
+                if folder is None or not (Path(folder) / sample.file).exists():
+                    continue
+                report = file_lines(Path(folder) / sample.file)
+            else:
+                key = tuple(sample.arguments)
+                if key not in reports:
+                    reports[key] = report_lines(program, sample.arguments)
+                report = reports[key]
+            shown = shown_lines(sample, report)
             if sample.roff:
                 shown = ["\\&" + GAP if text == GAP else roff(text) for text in shown]
             lines[sample.first:sample.end] = shown
@@ -189,9 +215,29 @@ def write(program):
     return 0
 
 
+def check_files(folder):
+    """0 when every sample of a file in folder shows that file's lines, else 1."""
+    status = 0
+    for path in DOCUMENTS:
+        for sample in samples(path):
+            if not sample.file or not (Path(folder) / sample.file).exists():
+                continue
+            real = shown_lines(sample, file_lines(Path(folder) / sample.file))
+            if [line for line in real if not line.startswith("kernel:")] != \
+                    [line for line in sample.shown if not line.startswith("kernel:")]:
+                sys.stdout.writelines(difflib.unified_diff(
+                    [line + "\n" for line in sample.shown], [line + "\n" for line in real],
+                    "the sample of %s in %s" % (sample.file, path.name),
+                    str(Path(folder) / sample.file)))
+                status = 1
+    return status
+
+
 def main(arguments):
-    if len(arguments) == 2 and arguments[0] == "--write":
-        return write(arguments[1])
+    if len(arguments) in (2, 3) and arguments[0] == "--write":
+        return write(*arguments[1:])
+    if len(arguments) == 2 and arguments[0] == "--check-files":
+        return check_files(arguments[1])
     print(__doc__, file=sys.stderr)
     return 2
 

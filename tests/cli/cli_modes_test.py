@@ -526,7 +526,8 @@ class WhatANewcomerMeets(unittest.TestCase):
             self.skipTest("no x87 to compare with")
         reports = {}
         for path in doc_samples.DOCUMENTS:
-            for sample in doc_samples.samples(path):
+            # A file's samples (a guest's serial report) are checked where the file is made.
+            for sample in (sample for sample in doc_samples.samples(path) if not sample.file):
                 with self.subTest(path.name, arguments=sample.arguments):
                     key = tuple(sample.arguments)
                     if key not in reports:
