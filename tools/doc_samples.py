@@ -8,6 +8,7 @@ just below a marker line that names the lines of a report it shows and the comma
     .\\" sample: lines SELECTION of the report below
     .\\" sample: lines SELECTION of torvanix ARGUMENTS[, padding shortened]
     <!-- sample: lines SELECTION of torvanix ARGUMENTS[, padding shortened] -->
+    <!-- sample: lines SELECTION of the file NAME[, padding shortened] -->
 
 "of the report below" (the man page only) takes the command from the block's first line,
 "$ torvanix ARGUMENTS" as typed; "of the file NAME" takes the lines of a report that
@@ -132,27 +133,26 @@ def samples(path):
 
 
 def chosen(sample, report):
-    """The report's lines that sample shows, in order, None for a gap; each is (index, text)."""
+    """The report's lines that sample shows, in order, None for a gap."""
     picked = []
     for selector in sample.selection:
         if selector[0] == "gap":
             picked.append(None)
         elif selector[0] == "last":
-            picked.append((len(report) - 1, report[-1]))
+            picked.append(report[-1])
         elif selector[0] == "lines":
-            picked.extend((number - 1, report[number - 1])
-                          for number in range(selector[1], selector[2] + 1))
+            picked.extend(report[selector[1] - 1:selector[2]])
         else:
             _, regex, below = selector
             index = next((i for i, text in enumerate(report)
                           if regex.match(" ".join(text.split()))), None)
             if index is None:
-                raise ValueError("no line of torvanix %s matches '%s'"
-                                 % (" ".join(sample.arguments), regex.pattern))
-            picked.append((index, report[index]))
+                raise ValueError("no line of the report of %s matches '%s'"
+                                 % (" ".join(sample.arguments) or sample.file, regex.pattern))
+            picked.append(report[index])
             while below and index + 1 < len(report) and report[index + 1].startswith(" "):
                 index += 1
-                picked.append((index, report[index]))
+                picked.append(report[index])
     return picked
 
 
@@ -160,20 +160,17 @@ def shorten(texts):
     """The lines with their first column two blanks wider than its widest entry and every
     other run of padding cut to two blanks."""
     rows = [COLUMN_GAP.split(text.strip(), maxsplit=1) for text in texts]
-    width = max(len(row[0]) for row in rows if len(row) > 1) if any(len(r) > 1 for r in rows) else 0
-    return [row[0] if len(row) == 1
-            else row[0].ljust(width + 2) + COLUMN_GAP.sub("  ", row[1]) for row in rows]
+    width = max((len(row[0]) for row in rows if len(row) > 1), default=0)
+    return [row[0].ljust(width + 2) + COLUMN_GAP.sub("  ", row[1]) if len(row) > 1 else row[0]
+            for row in rows]
 
 
 def shown_lines(sample, report):
     """The sample's lines as the document shows them (unescaped), from the report's lines."""
     picked = chosen(sample, report)
-    texts = [entry[1] for entry in picked if entry is not None]
-    if sample.shortened:
-        texts = iter(shorten(texts))
-    else:
-        texts = iter(texts)
-    return [GAP if entry is None else next(texts) for entry in picked]
+    texts = [text for text in picked if text is not None]
+    texts = iter(shorten(texts) if sample.shortened else texts)
+    return [GAP if text is None else next(texts) for text in picked]
 
 
 def file_lines(path):
