@@ -14,7 +14,7 @@ readme=$2
 sets=10000
 parts=4
 cpus=$(($(nproc) >= 2 ? 2 : 1))
-wait_seconds=180
+wait_seconds=180  # the most that either sharded run may take
 
 for command in parallel munged slurmctld slurmd sbatch sinfo squeue scancel python3; do
   command -v "$command" >/dev/null || { echo "no $command here: skipped"; exit 77; }
@@ -23,18 +23,30 @@ done
 
 folder=$(mktemp -d)
 daemons=()
-# Cancels what is left of the jobs of this test's Slurm, then stops the daemons it started by
-# their ids; a failure shows the ends of their logs.
+# The ids of the jobs that this test's Slurm still holds, and of the processes of their tasks
+# on its node, where it answers within 5 s.
+Jobs() { timeout 5 squeue -h -o %A 2>/dev/null || true; }
+TaskPids() { timeout 5 scontrol listpids 2>/dev/null | awk 'NR > 1 && $1 ~ /^[0-9]+$/ { print $1 }'; }
+# Cancels what is left of the jobs of this test's Slurm and waits for their tasks to end (by
+# their ids at the last), then stops the daemons it started by their ids; a failure shows the
+# ends of their logs.
 CleanUp() {
   local status=$?
-  if [ -n "${SLURM_CONF:-}" ] && [ -n "$(squeue -h -o %A 2>/dev/null)" ]; then
-    scancel --full $(squeue -h -o %A 2>/dev/null) 2>/dev/null || true
-    for _ in $(seq 100); do [ -z "$(squeue -h -o %A 2>/dev/null)" ] && break; sleep 0.1; done
+  set +e
+  if [ -n "${SLURM_CONF:-}" ]; then
+    local jobs
+    jobs=$(Jobs)
+    # The job ids are words: one argument each.
+    # shellcheck disable=SC2086
+    [ -z "$jobs" ] || timeout 10 scancel --full $jobs 2>/dev/null
+    for _ in $(seq 100); do [ -z "$(Jobs)$(TaskPids)" ] && break; sleep 0.1; done
+    for pid in $(TaskPids); do kill -KILL "$pid" 2>/dev/null; done
+    for _ in $(seq 50); do [ -z "$(Jobs)" ] && break; sleep 0.1; done
   fi
-  for pid in "${daemons[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${daemons[@]}"; do kill -TERM "$pid" 2>/dev/null; done
   for pid in "${daemons[@]}"; do
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
+    if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null; fi
   done
   if [ "$status" -ne 0 ]; then
     for log in "$folder"/*.log "$folder"/*.out; do
@@ -122,6 +134,7 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_CPU
 MpiDefault=none
 ReturnToService=2
+KillWait=1
 NodeName=localhost NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
 PartitionName=shards Nodes=localhost Default=YES MaxTime=INFINITE State=UP
 EOF
@@ -132,8 +145,9 @@ daemons+=($!)
 slurmd -D -N localhost -f "$SLURM_CONF" > "$folder/slurmd.out" 2>&1 &
 daemons+=($!)
 state=""
-for _ in $(seq 300); do
-  state=$(sinfo -h -n localhost -o %T 2>/dev/null || true)
+deadline=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$deadline" ]; do
+  state=$(timeout 5 sinfo -h -n localhost -o %T 2>/dev/null || true)
   [ "$state" = idle ] && break
   sleep 0.1
 done
