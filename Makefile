@@ -195,13 +195,15 @@ floppy:
 # them, but FCOMI, which a 486 and a Pentium lack; the bare machine's groups QEMU gets wrong:
 # #MF missing at FSTP, IRQ 13 not run, as QEMU would abort, FNSTENV's and FNSAVE's opcode
 # and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
-# kernel with "check software", whose report must be the Linux program's stored one. QEMU's
-# cases: its FPTAN and FSIN through the host's Double.
+# kernel with "check software", whose report must be the Linux program's stored one; and the
+# README's sample of the floppy's report. QEMU's cases: its FPTAN and FSIN through the host's
+# Double.
 BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
 QEMU_CASE_FAULTS ?= Double tan 1,Double tan -1,Double sin 1E+22 through the Pi64 reduction
 test-floppy: floppy program
 	bash tests/barepc/qemu_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BARE_QEMU_FAULTS)" \
 	  "$(QEMU_CASE_FAULTS)"
+	python3 tools/doc_samples.py --check-files $(FLOPPY_DIR)
 
 # The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
 # against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
