@@ -70,8 +70,8 @@ struct Machine {
   std::optional<BiosDisk> disk;
   std::optional<FloppyVolume> floppy;
   bool byPerson = false;
-  bool softwareUnit =
-      false;  // the check's unit: the software unit, by choice or for want of an x87
+  // The check's unit: the software unit, by choice or for want of an x87.
+  bool softwareUnit = false;
 };
 Machine* gMachine = nullptr;
 
