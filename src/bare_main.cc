@@ -8,13 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "barepc/bare_probes.h"
+#include "barepc/bare_check.h"
 #include "barepc/bios_disk.h"
 #include "barepc/bios_keyboard.h"
 #include "barepc/boot_facts.h"
 #include "barepc/boot_mode.h"
 #include "barepc/floppy_volume.h"
-#include "barepc/interrupt_guard.h"
 #include "barepc/interrupts.h"
 #include "barepc/machine.h"
 #include "barepc/power.h"
@@ -23,17 +22,10 @@
 #include "barepc/report_screen.h"
 #include "barepc/report_sinks.h"
 #include "barepc/runtime/runtime.h"
-#include "fpu/float_unit.h"
 #include "freestanding/number_digits.h"
-#include "probes/instruction_table.h"
-#include "selftest/check_mode.h"
 
 extern "C" {
 [[noreturn]] void BareMain(std::uint32_t magic, const void* information);
-// The linker script's: the image's end, and its static constructors.
-extern unsigned char __image_end[];
-extern void (*__init_array_start[])();
-extern void (*__init_array_end[])();
 }
 
 namespace torvanix::bare {
@@ -75,19 +67,11 @@ struct Machine {
 };
 Machine* gMachine = nullptr;
 
-// Gives the arena the memory above the image, up to the end the loader reports (at least
-// 4 MiB of memory where it reports none).
-void StartMemory(const BootFacts& boot) {
-  const std::uint32_t start = (LinearOf(__image_end) + 0xFFF) & ~0xFFFU;
+// Returns the end of the memory above 1 MiB that the loader reports (4 MiB where it reports
+// none).
+std::uint32_t MemoryEnd(const BootFacts& boot) {
   const std::uint32_t kilobytes = boot.memoryAboveOneMiB != 0 ? boot.memoryAboveOneMiB : 3072;
-  const std::uint32_t end = kOneMiB + kilobytes * 1024;
-  StartArena(AtLinear<void>(start), end > start ? std::min(end - start, kMostArena) : 0);
-}
-
-void RunConstructors() {
-  for (auto* constructor = __init_array_start; constructor != __init_array_end; ++constructor) {
-    (*constructor)();
-  }
+  return kOneMiB + kilobytes * 1024;
 }
 
 // Ends the run with status, the machine switched off.
@@ -161,10 +145,8 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
   } else {
     out << "a Multiboot loader\n";
   }
-  out << "cpu: " << ProcessorText(machine.processor) << '\n';
-  out << "x87: " << X87Text(machine.x87, machine.softwareUnit) << '\n';
-  out << "cr0: " << ControlRegisterText(machine.startCr0) << " at start, "
-      << ControlRegisterText(machine.checkCr0) << " for the check\n";
+  WriteMachineLines(out, {machine.processor, machine.x87, machine.checkCr0, machine.realMode},
+                    machine.startCr0, machine.softwareUnit);
   if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
 }
 
@@ -212,38 +194,18 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const 
 
 // Runs the check and its report; returns the exit status.
 int RunTheCheck(Machine& machine) {
-  // Step 1: the check on the unit there is, then the bare machine's probes.
-  const bool hardware = !machine.softwareUnit;
-  const FloatUnit& unit = hardware ? X87FloatUnit() : SoftwareFloatUnit();
-  const InstructionTable& table = hardware ? X87InstructionTable() : SoftInstructionTable();
-  InterruptGuard guard(kPatience);
-  const CheckResults results = RunChecks(unit, table, guard, false);
-  const BareProbeResults bare =
-      RunBareProbes(machine.processor, machine.x87, machine.checkCr0, guard, machine.realMode);
-  // Step 2: the report, the bare machine's lines and summaries after the instructions'.
-  TextSink& out = machine.report;
-  WriteCheckLines(out, results, false);
-  WriteProbeRows(out, bare.rows);
-  WriteProbeSummaries(out, results.tallies);
-  WriteProbeSummaries(out, bare.tallies);
-  CheckCounts counts = CountChecks(results);
-  for (const ProbeTally& tally : bare.tallies) {
-    counts.passed += static_cast<std::size_t>(tally.exact + tally.oneUnit + tally.makersChoice);
-    counts.failed += static_cast<std::size_t>(tally.failed);
-  }
-  StringSink total;
-  WriteCheckTotal(total, counts);
-  out << total.Text();
-  // Step 3: the copy on the floppy, which ends with the exit line too, then the exit line.
-  const int status = counts.failed == 0 ? 0 : 1;
-  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
+  // Step 1: the check and the bare machine's probes, their lines and summaries.
+  const BareCheckReport check = RunBareCheck(
+      machine.report, {machine.processor, machine.x87, machine.checkCr0, machine.realMode},
+      {.softwareUnit = machine.softwareUnit, .patience = kPatience});
+  // Step 2: the copy on the floppy, which ends with the exit line too, then the exit line.
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{check.status});
   const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
+  TextSink& out = machine.report;
   if (!unwritten.empty()) out << unwritten << '\n';
   out << exitLine << '\n';
-  std::vector<ProbeTally> tallies = results.tallies;
-  tallies.insert(tallies.end(), bare.tallies.begin(), bare.tallies.end());
-  ShowTheEnd(machine, tallies, total.Text().substr(0, total.Text().size() - 1), exitLine);
-  return status;
+  ShowTheEnd(machine, check.tallies, check.total, exitLine);
+  return check.status;
 }
 
 }  // namespace
@@ -254,8 +216,7 @@ extern "C" void BareMain(std::uint32_t magic, const void* information) {
   using namespace torvanix::bare;
   // Step 1: what the loader said, before the program's memory covers it; memory; constructors.
   const BootFacts boot = ReadBootFacts(magic, information);
-  StartMemory(boot);
-  RunConstructors();
+  StartRuntime(MemoryEnd(boot), kMostArena);
   static Machine machine;
   gMachine = &machine;
   machine.boot = boot;

@@ -31,7 +31,7 @@ struct RealMode::Block {
   std::uint32_t eax, ebx, ecx, edx, esi, edi, ebp;  // 0
   std::uint16_t ds, es;                             // 28
   std::uint16_t flags;                              // 32
-  std::uint8_t kind;                                // 34: 0 an interrupt, 1 a routine
+  std::uint8_t kind;                                // 34: 0 an interrupt, 1 a routine, 2 leave
   std::uint8_t vector;                              // 35
   std::uint16_t routine;                            // 36
   std::uint8_t biosMasks[2];                        // 38
@@ -40,6 +40,10 @@ struct RealMode::Block {
   std::uint16_t unused;                             // 46
   std::uint8_t protectedReturn[6];                  // 48: CallRealMode sets it
   std::uint16_t result;                             // 54
+  std::uint16_t savedStack;                         // 56
+  std::uint16_t unusedToo;                          // 58
+  std::uint8_t savedVectors[8];                     // 60
+  std::uint16_t leave[2];                           // 68: offset, segment
 };
 
 std::uint16_t RealMode::HeaderWord(int index) const {
@@ -51,6 +55,7 @@ std::uint16_t RealMode::HeaderWord(int index) const {
 RealMode::Block& RealMode::CallBlock() const {
   static_assert(offsetof(Block, ds) == 28 && offsetof(Block, kind) == 34);
   static_assert(offsetof(Block, biosMasks) == 38 && offsetof(Block, result) == 54);
+  static_assert(offsetof(Block, leave) == 68);
   return *AtLinear<Block>(lowArea_ + HeaderWord(kBlockOffset));
 }
 
@@ -99,6 +104,17 @@ int RealMode::RunRoutine(RealRoutine routine) {
   block.routine = HeaderWord(kFirstRoutine + static_cast<int>(routine));
   Call(block);
   return block.result;
+}
+
+void RealMode::Leave(std::uint32_t farPointer, std::uint32_t eax, std::uint32_t ebx) {
+  Block& block = CallBlock();
+  block.eax = eax;
+  block.ebx = ebx;
+  block.leave[0] = static_cast<std::uint16_t>(farPointer);
+  block.leave[1] = static_cast<std::uint16_t>(farPointer >> 16);
+  block.kind = 2;
+  Call(block);
+  StopProcessor();  // the real-mode code never comes back
 }
 
 std::uint8_t* RealMode::Buffer() const {

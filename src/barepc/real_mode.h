@@ -34,6 +34,10 @@ class RealMode {
   // Runs routine in real mode with interrupts off; returns 0, or the vector (6, 7) of the fault
   // that stopped it.
   int RunRoutine(RealRoutine routine);
+  // Leaves protected mode for good: jumps to the real-mode code at segment:offset (the high
+  // and low words of farPointer) with interrupts off, the BIOS's PIC vectors and masks back,
+  // and eax and ebx in EAX and EBX. For a program that real-mode code started, to go back to it.
+  [[noreturn]] void Leave(std::uint32_t farPointer, std::uint32_t eax, std::uint32_t ebx);
 
   // The I/O buffer of the calls: its bytes, its size, its offset in the area's segment.
   std::uint8_t* Buffer() const;

@@ -1,6 +1,7 @@
-/* The bare PC's image: one segment loaded at 1 MiB, the Multiboot header first, the flat
-   binary (objcopy -O binary) the same bytes from __image_start to __data_end, then the BSS,
-   which the entry clears, then the memory the arena takes. */
+/* The bare PC's image: one segment loaded at 1 MiB (or at __link_base, where the link defines
+   it), the Multiboot header first, the flat binary (objcopy -O binary) the same bytes from
+   __image_start to __data_end, then the BSS, which the entry clears, then the memory the arena
+   takes. */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(entry)
 
@@ -9,7 +10,7 @@ PHDRS {
 }
 
 SECTIONS {
-  . = 0x100000;
+  . = DEFINED(__link_base) ? __link_base : 0x100000;
   __image_start = .;
   .text : {
     KEEP(*(.multiboot))

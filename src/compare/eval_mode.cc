@@ -39,7 +39,7 @@ std::size_t NameWidth(const CompareUnits& units) {
 // Runs one compared instruction on both units, the tested one under guard, and writes the
 // operands, each result with its status letters, and the distance and verdict; returns 0
 // within what the comparison allows, 1 otherwise.
-int EvaluateInstruction(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
+int EvaluateInstruction(TextSink& out, const CompareUnits& units, InstructionGuard& guard,
                         ComparedInstruction compared, std::span<const std::string> operands) {
   // Step 1: the operands, as EvalError has checked them.
   const InstructionShape& shape = ShapeOf(compared.instruction);
@@ -86,7 +86,7 @@ int EvaluateInstruction(std::ostream& out, const CompareUnits& units, Instructio
 
 // Runs one operation on both units and writes the operands, each result with its number
 // text and how far apart they are; returns 1 when they lie further than one unit apart.
-int EvaluateOperation(std::ostream& out, const CompareUnits& units, FloatOperation operation,
+int EvaluateOperation(TextSink& out, const CompareUnits& units, FloatOperation operation,
                       std::span<const std::string> operands) {
   const TypedPattern a = *ParsePattern(operands[0]);
   const std::uint64_t b = operands.size() > 1 ? ParsePattern(operands[1])->bits : 0;
@@ -154,7 +154,7 @@ std::string EvalError(const std::string& name, std::span<const std::string> oper
   return "";
 }
 
-int RunEvalMode(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
+int RunEvalMode(TextSink& out, const CompareUnits& units, InstructionGuard& guard,
                 const std::string& name, std::span<const std::string> operands) {
   if (const auto compared = ComparedInstructionNamed(name)) {
     return EvaluateInstruction(out, units, guard, *compared, operands);

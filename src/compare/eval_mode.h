@@ -3,12 +3,12 @@
 // apart the two lie: the line below every example of --compare repeats the example so.
 #pragma once
 
-#include <ostream>
 #include <span>
 #include <string>
 
 #include "base/instruction_guard.h"
 #include "compare/compare_mode.h"
+#include "freestanding/text_sink.h"
 
 namespace torvanix {
 
@@ -21,7 +21,7 @@ std::string EvalError(const std::string& name, std::span<const std::string> oper
 // writes the operands, each unit's result (its flags too, for an instruction) and how far
 // apart they are, with the verdict an instruction's comparison gives. Returns 0 when the
 // result is within what the comparison allows, 1 otherwise.
-int RunEvalMode(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
+int RunEvalMode(TextSink& out, const CompareUnits& units, InstructionGuard& guard,
                 const std::string& name, std::span<const std::string> operands);
 
 }  // namespace torvanix

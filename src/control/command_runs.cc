@@ -11,6 +11,7 @@
 #include "control/command_line.h"
 #include "control/help_text.h"
 #include "control/patience.h"
+#include "report/stream_sink.h"
 #include "selftest/check_mode.h"
 
 namespace torvanix {
@@ -117,7 +118,8 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
       if constexpr (kHasHardwareUnit) {
         PatientGuard guard(machine.guard, commandLine.patience,
                            {UnitKind::Hardware, UnitKind::Software}, machine.clock);
-        const int status = RunEvalMode(out, ComparedUnits(), guard, commandLine.evalName,
+        StreamSink sink(out);
+        const int status = RunEvalMode(sink, ComparedUnits(), guard, commandLine.evalName,
                                        commandLine.evalOperands);
         guard.WriteNote(err);
         return status;

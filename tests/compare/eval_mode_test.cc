@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,9 @@ Evaluated Evaluate(const std::string& name, const std::vector<std::string>& oper
   const CompareUnits units{FloatUnitOf(kDefaultUnit), SoftwareFloatUnit(), tested,
                            SoftInstructionTable()};
   UnguardedRun unguarded;
-  std::ostringstream out;
+  StringSink out;
   const int status = RunEvalMode(out, units, guard != nullptr ? *guard : unguarded, name, operands);
-  return {status, Lines(out.str())};
+  return {status, Lines(out.Text())};
 }
 
 // Each instruction on operands whose correctly rounded result is known: the reference's line

@@ -48,7 +48,7 @@ exec "$@"
 """,
 }
 
-ALL_GROUPS = ["test", "bench", "fuzz", "aarch64", "i386", "static", "floppy"]
+ALL_GROUPS = ["test", "bench", "fuzz", "aarch64", "i386", "static", "floppy", "dos", "dosbox"]
 
 
 class Machine:

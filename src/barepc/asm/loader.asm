@@ -53,68 +53,19 @@ start:
         jmp     enter_program
 
 ; ---------------------------------------------------------------------------------------------
-; A20: the BIOS's way (INT 15h, AX 2401h), then the keyboard controller's, then port 92h's,
-; each checked by whether 1 MiB still wraps to 0.
+; A20: the BIOS's way, then the keyboard controller's, then port 92h's (a20.inc).
 
 enable_a20:
         call    a20_on
         jnc     .done
-        mov     ax, 2401h
-        int     15h
-        call    a20_on
-        jnc     .done
-        call    wait_kbc
-        mov     al, 0D1h                ; write the controller's output port
-        out     64h, al
-        call    wait_kbc
-        mov     al, 0DFh                ; with A20 on
-        out     60h, al
-        call    wait_kbc
-        call    a20_on
-        jnc     .done
-        in      al, 92h
-        or      al, 02h
-        and     al, 0FEh                ; never the reset bit
-        out     92h, al
-        call    a20_on
+        call    a20_enable
         jnc     .done
         mov     si, text_no_a20
         jmp     fail
 .done:
         ret
 
-; Returns CF clear when A20 is on: the byte at 0000:0500 and at FFFF:0510 (1 MiB + 500h) differ
-; once one of them changes.
-a20_on:
-        push    ds
-        push    es
-        xor     ax, ax
-        mov     ds, ax
-        not     ax
-        mov     es, ax
-        mov     al, [0500h]
-        mov     ah, [es:0510h]
-        push    ax
-        mov     byte [0500h], 00h
-        mov     byte [es:0510h], 0FFh
-        cmp     byte [0500h], 0FFh
-        pop     ax
-        mov     [es:0510h], ah
-        mov     [0500h], al
-        pop     es
-        pop     ds
-        je      .wraps
-        clc
-        ret
-.wraps:
-        stc
-        ret
-
-wait_kbc:
-        in      al, 64h
-        test    al, 02h
-        jnz     wait_kbc
-        ret
+%include "a20.inc"
 
 ; ---------------------------------------------------------------------------------------------
 ; The layout, the root directory and the first FAT.

@@ -3,7 +3,8 @@
 ; probes that only real mode shows. The program's 32-bit half (machine.asm, CallRealMode)
 ; jumps here through the 16-bit protected-mode segment whose base is the low area; this code
 ; leaves protected mode, gives the BIOS back its interrupt table and its PIC vectors, does what
-; the call block asks, and returns to 32-bit protected mode the same way.
+; the call block asks, and returns to 32-bit protected mode the same way; or, asked to leave,
+; jumps to the real-mode code that started the program (a DOS program's stub) for good.
 ;
 ; Assembled on its own (nasm -f bin) at offset 0 of its segment, so that it runs wherever the
 ; low area lies: a boot loads it at 1000h, a DOS program may place it elsewhere, below 1 MiB
@@ -14,13 +15,7 @@ bits 16
 org 0
 
 %include "probe_state.inc"
-
-; The layout of the low area, offsets from its start.
-BLOCK           equ 0C00h   ; the call block (below)
-BUFFER          equ 1000h   ; the I/O buffer of BIOS calls: 16 KiB
-BUFFER_SIZE     equ 4000h
-STACK_TOP       equ 7000h   ; the real-mode stack grows down to the buffer's end
-AREA_SIZE       equ 7000h
+%include "low_area.inc"
 
 ; The call block, filled by the 32-bit half before each call (real_mode.h: RealModeBlock).
 B_EAX           equ BLOCK + 0   ; general registers in and out
@@ -33,7 +28,7 @@ B_EBP           equ BLOCK + 24
 B_DS            equ BLOCK + 28  ; segment registers in and out
 B_ES            equ BLOCK + 30
 B_FLAGS         equ BLOCK + 32  ; FLAGS after the call
-B_KIND          equ BLOCK + 34  ; 0: an interrupt, 1: a routine of this area
+B_KIND          equ BLOCK + 34  ; 0: an interrupt, 1: a routine of this area, 2: leave
 B_VECTOR        equ BLOCK + 35  ; the interrupt's vector
 B_ROUTINE       equ BLOCK + 36  ; the routine's offset
 B_BIOS_MASKS    equ BLOCK + 38  ; the PIC masks the BIOS runs with: master, slave
@@ -43,6 +38,7 @@ B_PM_RETURN     equ BLOCK + 48  ; far pointer back into 32-bit code: 32-bit offs
 B_RESULT        equ BLOCK + 54  ; a routine's end: 0, or the vector of the fault that stopped it
 B_SAVED_SP      equ BLOCK + 56  ; the stack pointer a stopped routine goes back to
 B_SAVED_VECTORS equ BLOCK + 60  ; the BIOS's vectors 6 and 7 while a routine runs
+B_LEAVE_FAR     equ BLOCK + 68  ; leave: the far pointer jumped to, EAX and EBX its arguments
 
 DATA16_SELECTOR equ 20h         ; the 16-bit data segment of the low area (machine.asm's GDT)
 
@@ -78,12 +74,18 @@ real_entry:
         mov     dx, [B_BIOS_MASKS]
         call    program_pics
         call    pass_on_key
-        cmp     byte [B_KIND], 0
-        jne     .routine
+        cmp     byte [B_KIND], 1
+        je      .routine
+        ja      .leave
         call    call_interrupt
         jmp     .back
 .routine:
         call    call_routine
+        jmp     .back
+.leave:
+        mov     eax, [B_EAX]
+        mov     ebx, [B_EBX]
+        jmp     far [B_LEAVE_FAR]       ; interrupts off, the BIOS's PIC vectors and masks
 .back:
         cli
         mov     bx, 2028h               ; protected mode's: 20h and 28h

@@ -5,6 +5,7 @@
 // only into the bare PC's image: a hosted program has its C library's.
 #include <bits/functexcept.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdarg>
 #include <new>
@@ -15,6 +16,13 @@
 #include "freestanding/byte_functions.h"
 #include "freestanding/number_digits.h"
 #include "freestanding/wide_division.h"
+
+extern "C" {
+// The linker script's: the image's end, and its static constructors.
+extern unsigned char __image_end[];
+extern void (*__init_array_start[])();
+extern void (*__init_array_end[])();
+}
 
 namespace torvanix::bare {
 
@@ -43,6 +51,15 @@ void* AllocateOrStop(std::size_t size) {
 
 void StartArena(void* base, std::size_t size) {
   gArena = new (gArenaStorage) Arena(base, size);
+}
+
+void StartRuntime(std::uint32_t end, std::uint32_t mostBytes) {
+  const std::uint32_t start = (LinearOf(__image_end) + 0xFFF) & ~0xFFFU;
+  const std::uint32_t size = end > start ? std::min(end - start, mostBytes) : 0;
+  StartArena(AtLinear<void>(start), size);
+  for (auto* constructor = __init_array_start; constructor != __init_array_end; ++constructor) {
+    (*constructor)();
+  }
 }
 
 std::size_t ArenaPeak() {

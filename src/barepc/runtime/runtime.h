@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace torvanix::bare {
 
 // Gives the program the memory from base, size bytes, to allocate from (operator new).
 void StartArena(void* base, std::size_t size);
+// Gives the program the memory from the image's end, on a 4 KiB boundary, up to the linear
+// address end (mostBytes of it at most) to allocate from, then runs the image's static
+// constructors: the runtime's start, once the image is in place.
+void StartRuntime(std::uint32_t end, std::uint32_t mostBytes);
 // Returns the most bytes the program has had allocated at once.
 std::size_t ArenaPeak();
 
