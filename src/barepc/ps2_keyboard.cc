@@ -1,7 +1,5 @@
 #include "barepc/ps2_keyboard.h"
 
-#include <atomic>
-
 #include "barepc/interrupts.h"
 #include "barepc/machine.h"
 
@@ -29,24 +27,6 @@ void OnKeyboardIrq() {
 }
 
 }  // namespace
-
-bool KeyQueue::Put(const KeyEvent& key) {
-  const std::size_t next = (tail_ + 1) % kCapacity;
-  if (next == head_) return false;
-  keys_[tail_] = key;
-  // The key is whole before the taker can see it: the interrupt never runs halfway.
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  tail_ = next;
-  return true;
-}
-
-bool KeyQueue::Take(KeyEvent& key) {
-  if (Empty()) return false;
-  key = keys_[head_];
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  head_ = (head_ + 1) % kCapacity;
-  return true;
-}
 
 void Ps2Keyboard::Start(std::uint8_t biosFlags) {
   decoder_ = ScanCodeDecoder(biosFlags);

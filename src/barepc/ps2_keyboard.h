@@ -4,6 +4,7 @@
 // restarting the machine as the BIOS would.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,9 +19,23 @@ class KeyQueue {
   static constexpr std::size_t kCapacity = 32;
 
   // Puts key at the end; returns false, keeping nothing, where the queue is full.
-  bool Put(const KeyEvent& key);
+  bool Put(const KeyEvent& key) {
+    const std::size_t next = (tail_ + 1) % kCapacity;
+    if (next == head_) return false;
+    keys_[tail_] = key;
+    // The key is whole before the taker can see it: the interrupt never runs halfway.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    tail_ = next;
+    return true;
+  }
   // Takes the first key into key; returns false where there is none.
-  bool Take(KeyEvent& key);
+  bool Take(KeyEvent& key) {
+    if (Empty()) return false;
+    key = keys_[head_];
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    head_ = (head_ + 1) % kCapacity;
+    return true;
+  }
   bool Empty() const { return head_ == tail_; }
 
  private:

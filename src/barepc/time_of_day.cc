@@ -36,7 +36,9 @@ ClockReading RealTimeClockReading(std::uint8_t seconds, std::uint8_t minutes, st
 std::uint64_t CountsOf(const ClockReading& reading) {
   const auto seconds =
       static_cast<std::uint64_t>((reading.hours * 60 + reading.minutes) * 60 + reading.seconds);
-  return seconds * kTimerHertz + static_cast<std::uint64_t>(reading.hundredths) * kTimerHertz / 100;
+  // The hundredths' counts rounded up, so that TimeOfDayAt, which truncates, gives them back.
+  return seconds * kTimerHertz +
+         (static_cast<std::uint64_t>(reading.hundredths) * kTimerHertz + 99) / 100;
 }
 
 ClockReading TimeOfDayAt(std::uint64_t counts) {

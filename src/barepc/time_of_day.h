@@ -17,7 +17,7 @@ inline constexpr std::uint64_t kCountsPerDay = std::uint64_t{86400} * 1193182;
 ClockReading RealTimeClockReading(std::uint8_t seconds, std::uint8_t minutes, std::uint8_t hours,
                                   std::uint8_t statusB);
 
-// Returns the counts of the PIT from midnight to the reading.
+// Returns the counts of the PIT from midnight to the reading, the first count of its hundredth.
 std::uint64_t CountsOf(const ClockReading& reading);
 
 // Returns the time of day that lies counts of the PIT after midnight, whole days dropped, its
