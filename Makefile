@@ -205,6 +205,13 @@ test-floppy: floppy program
 	  "$(QEMU_CASE_FAULTS)"
 	python3 tools/doc_samples.py --check-files $(FLOPPY_DIR)
 
+# The floppy as built, its menus, booted under qemu-system-i386 -cpu 486 and driven through
+# QEMU's monitor: the Main Menu, a benchmark with its operands typed, the self-test and
+# Terminate Test; then Ctrl-Break in an entry. Its screens stay in $(FLOPPY_DIR)/menus-*.txt.
+.PHONY: test-floppy-menus
+test-floppy-menus: floppy
+	python3 tests/barepc/qemu_menus.py $(FLOPPY_DIR)
+
 # The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
 # against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
 # on some operands; the waiting instruction run through before IRQ 13), and in DOSBox 0.74 by
