@@ -220,12 +220,16 @@ test-floppy-menus: floppy
 BOCHS_FLOPPY_FAULTS ?= fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1,irq13
 DOSBOX_CPUTYPE ?= auto
 DOSBOX_CORE ?= auto
-.PHONY: test-floppy-bochs test-floppy-dosbox
+.PHONY: test-floppy-bochs test-floppy-dosbox test-floppy-menus-bochs
 test-floppy-bochs: floppy program
 	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
 test-floppy-dosbox: floppy program
 	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
 	  $(DOSBOX_CORE)
+# The floppy's menus in Bochs's terminal display, through a tmux pane: the Main Menu, the
+# self-test and Terminate Test; some 20 s, not part of CI.
+test-floppy-menus-bochs: floppy
+	bash tests/barepc/bochs_menus.sh $(FLOPPY_DIR)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
 # dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER
