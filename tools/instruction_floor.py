@@ -114,7 +114,8 @@ def main(arguments):
         return 1
     count = sum(len(body) for _, body in functions(disassembly))
     print("%s: %d instructions, none newer than a 386 with a 387 (FCOMI, FUCOMI and FISTTP in "
-          "their probes' entries alone, RDTSC in its clock's, CPUID behind the ID flag)" % (arguments[0], count))
+          "their probes' entries alone, RDTSC in its clock's, CPUID behind the ID flag)"
+          % (arguments[0], count))
     return 0
 
 
