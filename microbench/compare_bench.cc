@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "compare/compare_mode.h"
+#include "compare_report/compare_mode.h"
 #include "ratio_table.h"
 
 namespace torvanix {

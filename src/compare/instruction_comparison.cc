@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
-#include "compare/instruction_operands.h"
-#include "compare/random_bits.h"
+#include "operands/instruction_operands.h"
+#include "operands/random_bits.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
 #include "probes/units_apart.h"

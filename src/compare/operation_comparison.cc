@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/ieee.h"
-#include "compare/operation_operands.h"
-#include "compare/random_bits.h"
+#include "operands/operation_operands.h"
+#include "operands/random_bits.h"
 #include "probes/units_apart.h"
 #include "report/report_text.h"
 

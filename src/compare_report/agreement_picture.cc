@@ -1,4 +1,4 @@
-#include "compare/agreement_picture.h"
+#include "compare_report/agreement_picture.h"
 
 #include <string>
 

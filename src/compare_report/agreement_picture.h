@@ -6,8 +6,8 @@
 #include <ostream>
 #include <span>
 
-#include "compare/comparison_report.h"
 #include "compare/comparison_row.h"
+#include "compare_report/comparison_report.h"
 
 namespace torvanix {
 

@@ -1,12 +1,12 @@
-#include "compare/compare_mode.h"
+#include "compare_report/compare_mode.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "compare/agreement_picture.h"
 #include "compare/instruction_comparison.h"
 #include "compare/operation_comparison.h"
-#include "compare/progress_text.h"
+#include "compare_report/agreement_picture.h"
+#include "compare_report/progress_text.h"
 #include "report/progress_line.h"
 
 namespace torvanix {

@@ -1,4 +1,4 @@
-#include "compare/eval_mode.h"
+#include "compare_report/eval_mode.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,8 +6,8 @@
 
 #include "compare/comparison_row.h"
 #include "compare/instruction_comparison.h"
-#include "compare/operand_text.h"
 #include "compare/operation_comparison.h"
+#include "compare_report/operand_text.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
 #include "report/report_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/instruction_guard.h"
-#include "compare/compare_mode.h"
+#include "compare_report/compare_mode.h"
 
 namespace torvanix {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "compare/comparison_report.h"
 #include "compare/example_keeper.h"
+#include "compare_report/comparison_report.h"
 
 namespace torvanix {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "compare/comparison_report.h"
-#include "compare/json_fields.h"
+#include "compare_report/comparison_report.h"
+#include "compare_report/json_fields.h"
 #include "probes/units_apart.h"
 #include "report/json_line.h"
 

@@ -1,4 +1,4 @@
-#include "compare/operand_text.h"
+#include "compare_report/operand_text.h"
 
 #include <charconv>
 

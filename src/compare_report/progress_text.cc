@@ -1,4 +1,4 @@
-#include "compare/progress_text.h"
+#include "compare_report/progress_text.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "compare/report_merge.h"
+#include "compare_report/report_merge.h"
 
 #include <algorithm>
 #include <fstream>
 #include <utility>
 
-#include "compare/compare_mode.h"
+#include "compare_report/compare_mode.h"
 
 namespace torvanix {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compare/comparison_report.h"
 #include "compare/comparison_row.h"
+#include "compare_report/comparison_report.h"
 
 namespace torvanix {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/instruction_guard.h"
-#include "compare/json_fields.h"
-#include "compare/report_merge.h"
+#include "compare_report/json_fields.h"
+#include "compare_report/report_merge.h"
 #include "probes/units_apart.h"
 #include "report/json_line.h"
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "compare/comparison_report.h"
+#include "compare_report/comparison_report.h"
 #include "report/report_text.h"
 
 namespace torvanix {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "compare/eval_mode.h"
 #include "compare/instruction_comparison.h"
 #include "compare/operation_comparison.h"
+#include "compare_report/eval_mode.h"
 #include "control/option_values.h"
 #include "fpu/float_cases.h"
 #include "report/report_text.h"

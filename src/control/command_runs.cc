@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "bench/bench_mode.h"
-#include "compare/compare_mode.h"
-#include "compare/eval_mode.h"
-#include "compare/report_merge.h"
+#include "compare_report/compare_mode.h"
+#include "compare_report/eval_mode.h"
+#include "compare_report/report_merge.h"
 #include "control/command_line.h"
 #include "control/help_text.h"
 #include "control/patience.h"

@@ -1,4 +1,4 @@
-#include "compare/instruction_operands.h"
+#include "operands/instruction_operands.h"
 
 #include <cassert>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/ieee.h"
-#include "compare/random_bits.h"
+#include "operands/random_bits.h"
 #include "probes/instruction_probe.h"
 
 namespace torvanix {

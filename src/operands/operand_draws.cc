@@ -1,4 +1,4 @@
-#include "compare/operand_draws.h"
+#include "operands/operand_draws.h"
 
 #include <algorithm>
 #include <bit>

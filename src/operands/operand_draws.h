@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "base/types.h"
-#include "compare/random_bits.h"
+#include "operands/random_bits.h"
 
 namespace torvanix {
 

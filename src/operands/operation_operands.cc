@@ -1,10 +1,10 @@
 // Each operation's mix of draws. The weights favour the interesting ranges; any bit
 // patterns keep every class of operand (NaNs and infinities too) coming up in all of them.
-#include "compare/operation_operands.h"
+#include "operands/operation_operands.h"
 
 #include <initializer_list>
 
-#include "compare/operand_draws.h"
+#include "operands/operand_draws.h"
 
 namespace torvanix {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "base/types.h"
-#include "compare/random_bits.h"
 #include "fpu/float_cases.h"
+#include "operands/random_bits.h"
 
 namespace torvanix {
 

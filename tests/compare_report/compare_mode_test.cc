@@ -2,7 +2,7 @@
 // instruction spoilt, so that it runs on every machine: the report the same whatever the
 // number of threads, the parts of --shard joined by --merge into the report of one run, its
 // JSON read back, a run asked to stop, the exhaustive run over a narrowed span, the picture.
-#include "compare/compare_mode.h"
+#include "compare_report/compare_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "compare/instruction_comparison.h"
-#include "compare/report_merge.h"
+#include "compare_report/report_merge.h"
 #include "report/report_text.h"
 #include "support/faulty_tables.h"
 #include "support/text_lines.h"

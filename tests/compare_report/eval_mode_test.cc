@@ -1,7 +1,7 @@
 // --eval: instructions and operations on both units against known results, a spoilt unit's
 // result judged as the comparison judges it, and the --eval line below a comparison's example
 // repeating that example.
-#include "compare/eval_mode.h"
+#include "compare_report/eval_mode.h"
 
 #include <gtest/gtest.h>
 

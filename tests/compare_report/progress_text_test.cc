@@ -1,5 +1,5 @@
 // The comparison's progress line in a terminal of 80 columns and of 40.
-#include "compare/progress_text.h"
+#include "compare_report/progress_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The comparison's operands: each draw keeps its promise, and every operation's mix brings
 // up each class of operand and its own interesting ranges.
-#include "compare/operand_draws.h"
+#include "operands/operand_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "compare/operation_comparison.h"
-#include "compare/operation_operands.h"
+#include "operands/operation_operands.h"
 
 namespace torvanix {
 namespace {

@@ -1,7 +1,7 @@
 // The comparison's generator against published outputs of splitmix64 and against the
 // reference algorithm of xoshiro256** (transcribed from its authors' C code into Python to
 // give these values), so that a seed gives the same operands everywhere.
-#include "compare/random_bits.h"
+#include "operands/random_bits.h"
 
 #include <gtest/gtest.h>
 

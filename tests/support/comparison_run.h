@@ -9,8 +9,8 @@
 
 #include "base/instruction_guard.h"
 #include "compare/block_runner.h"
-#include "compare/comparison_report.h"
 #include "compare/instruction_comparison.h"
+#include "compare_report/comparison_report.h"
 
 namespace torvanix::testing {
 
