@@ -73,9 +73,9 @@ std::uint64_t PackedMagnitude(ExtendedBits packed) {
 int BiasedExponentOf(OperandForm form, ExtendedBits x) {
   switch (form) {
     case OperandForm::M32:
-      return static_cast<int>((x.significand >> 23) & 0xFF);
+      return SingleFormat::BiasedExponentOf(x.significand);
     case OperandForm::M64:
-      return static_cast<int>((x.significand >> 52) & 0x7FF);
+      return DoubleFormat::BiasedExponentOf(x.significand);
     case OperandForm::Int16:
       return LoadedExponentOf(IntegerMagnitude(x.significand, 16));
     case OperandForm::Int32:

@@ -21,8 +21,8 @@ constexpr FloatOperation kOperations[] = {
 
 // Returns the biased exponent of a pattern of the type.
 int BiasedExponentOf(Precision type, std::uint64_t bits) {
-  return type == Precision::Single ? static_cast<int>((bits >> 23) & 0xFF)
-                                   : static_cast<int>((bits >> 52) & 0x7FF);
+  return type == Precision::Single ? SingleFormat::BiasedExponentOf(bits)
+                                   : DoubleFormat::BiasedExponentOf(bits);
 }
 
 // The row of count random operand sets of one operation at one precision.

@@ -79,19 +79,17 @@ void DrawPrimitiveOperands(Instruction instruction, OperandSource& source, Exten
   }
 }
 
-// The reduction's 66-bit pi over 2, C90FDAA22168C234C x 2^-67, as the 80-bit value nearest it:
-// multiples of it are where FSIN and FCOS meet their hard cases.
-constexpr ExtendedBits kHalfReductionPi = {0xC90FDAA22168C235, 0x3FFF};
-
 // An argument of FSIN, FCOS and FSINCOS: any encoding, a value of any size up to beyond
 // 2^63, or one near a multiple of pi / 2.
 ExtendedBits DrawTrigonometric(OperandSource& source) {
   const int choice = source.Below(4);
   if (choice == 0) return source.AnyEncoding();
   if (choice == 1) return source.Normal(-70, 64, true);
-  // k x pi / 2 with k up to 2^40, then a few units from it.
+  // k x pi / 2 with k up to 2^40, then a few units from it: Pi64 / 2 is the reduction's
+  // 66-bit pi over 2 rounded to 64 bits, so its multiples are where FSIN and FCOS meet their
+  // hard cases.
   const ExtendedBits multiple = source.Integer(1 << 20);
-  ExtendedBits x = soft::Multiply(soft::Multiply(multiple, kHalfReductionPi), source.Normal(0, 20));
+  ExtendedBits x = soft::Multiply(soft::Multiply(multiple, kHalfPi64), source.Normal(0, 20));
   if (soft::Classify(x) == soft::ExtendedClass::Normal) {
     x.significand += static_cast<std::uint64_t>(source.Below(9)) - 4;
     x.significand |= ExtendedFormat::kIntegerBit;
