@@ -60,14 +60,18 @@ class RandomBits {
   std::uint64_t state_[4] = {};
 };
 
-// Returns the generator of one block of one stream of a run: the run's seed spread by
-// splitmix64, mixed with the stream's number and with the block's spread likewise, so that a
-// block's numbers depend on nothing else the run does, and blocks can be drawn in any order,
-// on any thread or machine.
+// Returns the generator of one block of one stream of a run: the run's seed hashed by
+// splitmix64, the stream's number mixed in and hashed again, then the block's likewise. Each
+// input passes through its own rounds of the hash, so that no two of them can be swapped or
+// cancel each other (seeds 1 and 2 draw other operands in blocks 2 and 1, and seed S in block
+// S other ones than seed 0 in block 0): a block's numbers depend on nothing else, neither on
+// the other blocks nor on the other seeds' draws, and blocks can be drawn in any order, on any
+// thread or machine.
 constexpr RandomBits RandomStream(std::uint64_t seed, std::uint64_t stream, std::uint64_t block) {
-  const std::uint64_t salt = SplitMix64(seed);
-  const std::uint64_t blockSalt = SplitMix64(block);
-  return RandomBits(salt ^ (stream * 0x9E3779B97F4A7C15) ^ blockSalt);  // 2^64 / golden ratio
+  std::uint64_t state = seed;
+  state = SplitMix64(state) ^ stream;
+  state = SplitMix64(state) ^ block;
+  return RandomBits(SplitMix64(state));
 }
 
 }  // namespace torvanix
