@@ -162,5 +162,33 @@ TEST(BenchModeTest, ALongRunShowsItsProgressOnErrorOnly) {
   EXPECT_TRUE(std::regex_search(shown, std::regex("\r +\r$"))) << "wiped at the end";
 }
 
+// Says stop after its count of looks: a look before each loop.
+class StopAfterLooks final : public StopRequest {
+ public:
+  explicit StopAfterLooks(int looks) : looks_(looks) {}
+  bool Requested() const override { return ++looked_ > looks_; }
+
+ private:
+  int looks_;
+  mutable int looked_ = 0;
+};
+
+// A stop ends the run after the loop in hand, with the lines of the loops done; so does a
+// line that does not reach its reader.
+TEST(BenchModeTest, AStopOrAFailedWriteEndsTheRunAfterTheLoopInHand) {
+  ScriptedClock clock({1000000});
+  StopAfterLooks stop(3);
+  BenchOptions options;
+  options.stop = &stop;
+  const std::vector<std::string> lines = Lines(RunBench(clock, options));
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_TRUE(lines[2].starts_with("subtraction     Single")) << lines[2];
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  ScriptedClock untouched({1000000});
+  EXPECT_EQ(RunBenchMode(out, err, untouched, {}), 0);
+  EXPECT_EQ(untouched.reads(), 0) << "no loop runs once the report cannot be written";
+}
+
 }  // namespace
 }  // namespace torvanix
