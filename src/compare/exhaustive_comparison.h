@@ -13,9 +13,10 @@ namespace torvanix {
 
 // The operand patterns an exhaustive row runs, from first on: every Single, unless a test
 // narrows them.
+inline constexpr std::uint64_t kExhaustiveSets = std::uint64_t{1} << 32;
 struct PatternSpan {
   std::uint64_t first = 0;
-  std::uint64_t count = std::uint64_t{1} << 32;
+  std::uint64_t count = kExhaustiveSets;
 };
 
 // Operands per block: the 2^32 patterns make 2^16 blocks.

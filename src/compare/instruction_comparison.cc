@@ -106,13 +106,7 @@ class RandomInstructions final : public RowWork {
         count_(count),
         seed_(seed) {}
 
-  ComparisonRow EmptyRow() const override {
-    ComparisonRow row;
-    row.kind = RowKind::Instruction;
-    row.name = ProbeName(compared_.instruction, compared_.control);
-    row.binades.exponentBits = ExponentBitsOf(shape_.operandForm);
-    return row;
-  }
+  ComparisonRow EmptyRow() const override { return EmptyInstructionRow(compared_); }
   std::uint64_t BlockCount() const override {
     return (count_ + kInstructionBlock - 1) / kInstructionBlock;
   }
@@ -214,6 +208,14 @@ CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& test
   ProbeResult testedValue = tested;
   testedValue.status = reference.status;  // the status letters beside each result tell the flags
   return {verdict, ResultsApart(ShapeOf(input.instruction).resultForm, testedValue, reference)};
+}
+
+ComparisonRow EmptyInstructionRow(ComparedInstruction compared) {
+  ComparisonRow row;
+  row.kind = RowKind::Instruction;
+  row.name = ProbeName(compared.instruction, compared.control);
+  row.binades.exponentBits = ExponentBitsOf(ShapeOf(compared.instruction).operandForm);
+  return row;
 }
 
 std::unique_ptr<RowWork> RandomInstructionRow(const InstructionTable& tested,

@@ -25,10 +25,12 @@ struct Kind {
 constexpr Kind kKinds[BinadeCounts::kKinds] = {
     {"identical", "#2e9d4e"}, {"one unit apart", "#e6a700"}, {"further", "#d62728"}};
 
-// Returns text with the characters XML gives a meaning escaped.
+// Returns text as XML character data: the characters XML gives a meaning escaped, and every
+// byte beyond printable ASCII as PrintableText writes it, since neither a control character
+// nor a stray byte of UTF-8 may stand in a well-formed document.
 std::string Escaped(const std::string& text) {
   std::string escaped;
-  for (const char c : text) {
+  for (const char c : PrintableText(text)) {
     if (c == '&') {
       escaped += "&amp;";
     } else if (c == '<') {

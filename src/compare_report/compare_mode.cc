@@ -1,6 +1,7 @@
 #include "compare_report/compare_mode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "compare/instruction_comparison.h"
@@ -13,17 +14,40 @@ namespace torvanix {
 
 namespace {
 
+// The stop of a run: the one asked for, or the first write of a row that failed, after
+// which nothing more can reach the report's reader.
+class RunStop final : public StopRequest {
+ public:
+  explicit RunStop(const StopRequest* asked) : asked_(asked) {}
+  bool Requested() const override {
+    return writeFailed_ || (asked_ != nullptr && asked_->Requested());
+  }
+  void WriteFailed() { writeFailed_ = true; }
+
+ private:
+  const StopRequest* asked_;
+  std::atomic<bool> writeFailed_ = false;
+};
+
 // Writes each row as it is done, the progress line wiped first, and keeps the line up to
-// date in between.
+// date in between; a row that does not reach out stops the run.
 class ReportSink final : public RowSink {
  public:
-  ReportSink(ComparisonReport& report, ProgressLine& progress, MonotonicClock& clock,
-             std::int64_t start)
-      : report_(report), progress_(progress), clock_(clock), start_(start) {}
+  ReportSink(std::ostream& out, std::ostream& err, ComparisonReport& report, ProgressLine& progress,
+             MonotonicClock& clock, std::int64_t start, RunStop& stop)
+      : out_(out),
+        err_(err),
+        report_(report),
+        progress_(progress),
+        clock_(clock),
+        start_(start),
+        stop_(stop) {}
 
   void RowDone(std::size_t, const ComparisonRow& row) override {
     progress_.Wipe();
+    if (!out_.good()) return;
     report_.WriteRow(row);
+    if (!out_.good()) stop_.WriteFailed();
   }
 
   void ShowProgress(const RunProgress& progress) override {
@@ -33,11 +57,20 @@ class ReportSink final : public RowSink {
     });
   }
 
+  void FewerThreads(int threads, int asked, const std::string& why) override {
+    progress_.Wipe();
+    err_ << "torvanix: the comparison runs on " << threads << " of the " << asked
+         << " threads asked for: no more could be made (" << why << ")\n";
+  }
+
  private:
+  std::ostream& out_;
+  std::ostream& err_;
   ComparisonReport& report_;
   ProgressLine& progress_;
   MonotonicClock& clock_;
   std::int64_t start_;
+  RunStop& stop_;
 };
 
 // Returns the work of every row the options ask for, in the order of the report.
@@ -81,6 +114,7 @@ ReportHeader HeaderOf(const CompareUnits& units, const CompareOptions& options) 
   header.tested = units.testedInstructions.name;
   header.reference = units.referenceInstructions.name;
   header.processor = options.processor;
+  header.version = options.version;
   const bool exhaustive = options.form == ComparisonForm::Exhaustive;
   header.count = exhaustive ? options.patterns.count : options.count;
   if (!exhaustive) header.seed = options.seed;
@@ -97,13 +131,15 @@ int RunCompareMode(std::ostream& out, std::ostream& err, const CompareUnits& uni
   const ReportHeader header = HeaderOf(units, options);
   const std::unique_ptr<ComparisonReport> report = options.json ? JsonReport(out) : TextReport(out);
   report->WriteHeader(header);
-  // Step 2: the rows, each written once done.
+  // Step 2: the rows, each written once done; the progress line is wiped however the run
+  // ends, an exception too.
   const std::vector<std::unique_ptr<RowWork>> works = ComparisonWorks(units, options);
   const std::int64_t start = clock.ReadNanoseconds();
   ProgressLine progress(err, options.showProgress, start, options.columns);
-  ReportSink sink(*report, progress, clock, start);
-  const RunOutcome outcome =
-      RunRows(works, guard, {options.jobs, options.shard, options.stop}, sink);
+  RunStop stop(options.stop);
+  if (!out.good()) stop.WriteFailed();
+  ReportSink sink(out, err, *report, progress, clock, start, stop);
+  const RunOutcome outcome = RunRows(works, guard, {options.jobs, options.shard, &stop}, sink);
   progress.Wipe();
   // Step 3: the summary and the picture.
   return EndReport(*report, header, outcome.rows, outcome.done, options.svg);

@@ -47,6 +47,7 @@ struct CompareOptions {
   bool showProgress = false;  // a progress line on err once the run takes more than a second
   std::size_t columns = 80;   // the width of the terminal err is
   std::string processor = "unknown";  // the processor the header names
+  std::string version;                // the program's, which the JSON header names
 };
 
 // Runs the comparison and writes its report to out, row by row as each is done, and its

@@ -21,6 +21,7 @@ enum class ComparisonForm { Operations, Instructions, Exhaustive };
 
 struct ReportHeader {
   ComparisonForm form = ComparisonForm::Operations;
+  std::string version;      // the program's that ran it: parts of one run share it
   std::string tested;       // the unit under test, as its instruction table names it: "x87"
   std::string reference;    // the reference unit: "software"
   std::string processor;    // the tested unit's processor, or those of merged parts

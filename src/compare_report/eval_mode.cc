@@ -30,6 +30,20 @@ void EvaluateTested(void* context) {
   run.progress.Finish();
 }
 
+// One operation's evaluation as the guarded body runs it.
+struct OperationRun {
+  const FloatUnit* unit;
+  FloatCase floatCase;
+  std::uint64_t result;
+  GuardedProgress progress;  // one piece: the result
+};
+
+void EvaluateTestedOperation(void* context) {
+  OperationRun& run = *static_cast<OperationRun*>(context);
+  run.result = EvaluateFloatCase(*run.unit, run.floatCase);
+  run.progress.Finish();
+}
+
 // Returns the name column's width: the longer unit name.
 std::size_t NameWidth(const CompareUnits& units) {
   return std::max(std::string(units.testedInstructions.name).size(),
@@ -84,25 +98,33 @@ int EvaluateInstruction(std::ostream& out, const CompareUnits& units, Instructio
   return judgement.verdict == Verdict::Failed ? 1 : 0;
 }
 
-// Runs one operation on both units and writes the operands, each result with its number
-// text and how far apart they are; returns 1 when they lie further than one unit apart.
-int EvaluateOperation(std::ostream& out, const CompareUnits& units, FloatOperation operation,
-                      std::span<const std::string> operands) {
+// Runs one operation on both units, the tested one under guard, and writes the operands,
+// each result with its number text and how far apart they are; returns 1 when they lie
+// further than one unit apart or the tested unit stopped.
+int EvaluateOperation(std::ostream& out, const CompareUnits& units, InstructionGuard& guard,
+                      FloatOperation operation, std::span<const std::string> operands) {
   const TypedPattern a = *ParsePattern(operands[0]);
   const std::uint64_t b = operands.size() > 1 ? ParsePattern(operands[1])->bits : 0;
-  const FloatCase floatCase{"", operation, a.type, a.bits, b, 0};
-  const std::uint64_t tested = EvaluateFloatCase(units.tested, floatCase);
-  const std::uint64_t reference = EvaluateFloatCase(units.reference, floatCase);
+  OperationRun run{&units.tested, {"", operation, a.type, a.bits, b, 0}, 0, {}};
+  const GuardedEnd end = guard.Run(EvaluateTestedOperation, &run, run.progress);
+  const std::uint64_t tested = run.result;
+  const std::uint64_t reference = EvaluateFloatCase(units.reference, run.floatCase);
   const std::size_t width = NameWidth(units);
   out << OperationName(operation) << " " << TypeName(a.type);
   for (std::size_t i = 0; i < operands.size(); ++i)
     out << "  "
         << "ab"[i] << " " << operands[i];
   out << '\n';
-  for (const auto& [name, bits] : {std::pair(units.testedInstructions.name, tested),
-                                   std::pair(units.referenceInstructions.name, reference)}) {
-    out << PadRight(name, width) << "  " << PatternText(bits, a.type) << "  "
-        << ResultText(bits, a.type) << '\n';
+  out << PadRight(units.testedInstructions.name, width) << "  "
+      << (end == GuardedEnd::Finished
+              ? PatternText(tested, a.type) + "  " + ResultText(tested, a.type)
+              : std::string(GuardedEndText(end)))
+      << '\n'
+      << PadRight(units.referenceInstructions.name, width) << "  " << PatternText(reference, a.type)
+      << "  " << ResultText(reference, a.type) << '\n';
+  if (end != GuardedEnd::Finished) {
+    out << "stopped, FAIL\n";
+    return 1;
   }
   const Agreement agreement = CompareResults(a.type, tested, reference);
   out << (agreement == Agreement::Identical
@@ -159,7 +181,7 @@ int RunEvalMode(std::ostream& out, const CompareUnits& units, InstructionGuard& 
   if (const auto compared = ComparedInstructionNamed(name)) {
     return EvaluateInstruction(out, units, guard, *compared, operands);
   }
-  return EvaluateOperation(out, units, *OperationNamed(name), operands);
+  return EvaluateOperation(out, units, guard, *OperationNamed(name), operands);
 }
 
 }  // namespace torvanix

@@ -17,7 +17,7 @@ namespace torvanix {
 // two operands of 8 hex digits (Single) or 16 (Double).
 std::string EvalError(const std::string& name, std::span<const std::string> operands);
 
-// Runs the evaluation EvalError accepts, the instruction on the tested unit under guard, and
+// Runs the evaluation EvalError accepts on the tested unit under guard, and the reference, and
 // writes the operands, each unit's result (its flags too, for an instruction) and how far
 // apart they are, with the verdict an instruction's comparison gives. Returns 0 when the
 // result is within what the comparison allows, 1 otherwise.

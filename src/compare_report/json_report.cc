@@ -56,6 +56,7 @@ class JsonComparisonReport final : public ComparisonReport {
     form_ = header.form;
     JsonObject object;
     object["comparison"] = FormName(header.form);
+    object["version"] = header.version;
     object["tested"] = header.tested;
     object["reference"] = header.reference;
     object["processor"] = header.processor;

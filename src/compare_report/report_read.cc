@@ -1,183 +1,233 @@
-// A comparison's JSON report read back, for --merge. Nothing here raises: each member is
-// looked at for its type before it is taken, and a line that is not JSON is an error text.
-#include <algorithm>
+// A comparison's JSON report read back, for --merge. A part comes from another machine and
+// perhaps through hands that changed it, so nothing in it is believed until it agrees with
+// the rest: its header names a comparison the program runs, its rows are that run's, each
+// once and in order, counted as the header's part of the run, and its summary is theirs.
+// Nothing here raises; every fault is an error text that names the line.
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "base/instruction_guard.h"
+#include "compare/exhaustive_comparison.h"
+#include "compare/instruction_comparison.h"
+#include "compare/operation_comparison.h"
 #include "compare_report/json_fields.h"
 #include "compare_report/report_merge.h"
-#include "probes/units_apart.h"
-#include "report/json_line.h"
+#include "compare_report/row_read.h"
+#include "report/report_text.h"
 
 namespace torvanix {
 
 namespace {
 
-using Json = nlohmann::json;
+// Returns K/N as a shard when text is exactly that, as a run writes it, with 1 <= K <= N.
+bool ParseShard(const std::string& text, Shard& shard) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto part = std::from_chars(text.data(), text.data() + slash, shard.part);
+  const auto parts = std::from_chars(text.data() + slash + 1, end, shard.parts);
+  return part.ec == std::errc() && parts.ec == std::errc() && parts.ptr == end &&
+         text == std::to_string(shard.part) + "/" + std::to_string(shard.parts) &&
+         shard.part >= 1 && shard.part <= shard.parts;
+}
 
-// Each sets out from member key of object when it is there with the type; returns whether.
-bool TakeCount(const Json& object, const char* key, std::uint64_t& out) {
-  const auto member = object.find(key);
-  if (member == object.end() || !member->is_number_unsigned()) return false;
-  out = member->get<std::uint64_t>();
-  return true;
-}
-bool TakeText(const Json& object, const char* key, std::string& out) {
-  const auto member = object.find(key);
-  if (member == object.end() || !member->is_string()) return false;
-  out = member->get<std::string>();
-  return true;
-}
-// A text or null, null read as "".
-bool TakeTextOrNull(const Json& object, const char* key, std::string& out) {
-  const auto member = object.find(key);
-  if (member != object.end() && member->is_null()) {
-    out.clear();
-    return true;
+// Returns true when only names a row, or is "", as the header's form allows.
+bool OnlyKnown(const ReportHeader& header) {
+  const auto operation = OperationNamed(header.only);
+  switch (header.form) {
+    case ComparisonForm::Operations:
+      return header.only.empty() || operation.has_value();
+    case ComparisonForm::Instructions:
+      return header.only.empty() || ComparedInstructionNamed(header.only).has_value();
+    case ComparisonForm::Exhaustive:
+      break;
   }
-  return TakeText(object, key, out);
+  return operation && !TakesTwoOperands(*operation);
 }
 
 std::string ReadHeader(const Json& object, ReportHeader& header) {
   std::string form, shard;
+  if (!TakeText(object, "comparison", form) || !FormNamed(form)) {
+    return "not the header of a comparison's report";
+  }
+  header.form = *FormNamed(form);
+  const bool exhaustive = header.form == ComparisonForm::Exhaustive;
   std::uint64_t seed = 0;
-  if (!TakeText(object, "comparison", form) || !FormNamed(form) ||
-      !TakeText(object, "tested", header.tested) ||
+  const auto seedMember = object.find("seed");
+  if (!TakeText(object, "version", header.version) || !TakeText(object, "tested", header.tested) ||
       !TakeText(object, "reference", header.reference) ||
       !TakeText(object, "processor", header.processor) ||
       !TakeCount(object, "sets_per_row", header.count) ||
-      !TakeTextOrNull(object, "only", header.only) || !TakeText(object, "shard", shard)) {
+      !TakeTextOrNull(object, "only", header.only) || !TakeText(object, "shard", shard) ||
+      seedMember == object.end() ||
+      !(exhaustive ? seedMember->is_null() : TakeCount(object, "seed", seed))) {
     return "a header without its members";
   }
-  header.form = *FormNamed(form);
-  if (TakeCount(object, "seed", seed)) header.seed = seed;
-  const auto slash = shard.find('/');
-  const char* end = shard.data() + shard.size();
-  const auto part = std::from_chars(shard.data(), shard.data() + slash, header.shard.part);
-  const auto parts =
-      std::from_chars(shard.data() + std::min(slash + 1, shard.size()), end, header.shard.parts);
-  if (slash == std::string::npos || part.ptr != shard.data() + slash || parts.ptr != end ||
-      header.shard.part == 0 || header.shard.part > header.shard.parts) {
-    return "a header with the shard '" + shard + "'";
+  if (!exhaustive) header.seed = seed;
+  if (header.count == 0 || (exhaustive && header.count > kExhaustiveSets)) {
+    return "a header of " + std::to_string(header.count) + " sets per row";
+  }
+  if (!OnlyKnown(header)) return "a header whose only row " + QuotedText(header.only) + " is none";
+  if (!ParseShard(shard, header.shard)) return "a header with the shard " + QuotedText(shard);
+  return "";
+}
+
+// Returns how a report names a known row in its errors.
+std::string KnownName(const KnownRow& known) {
+  const ComparisonRow& row = known.empty;
+  return row.precision.empty() ? row.name : row.name + " " + row.precision;
+}
+
+// What reading a report has come to: its header read, the rows known from it, and the
+// place of the next one.
+struct Reading {
+  ReadReport& report;
+  bool headed = false;
+  bool summarised = false;
+  std::vector<KnownRow> known;
+  std::size_t nextKnown = 0;
+  SetRange range;
+};
+
+// Returns the first known row before end missing from the report, or "" when every one is
+// there or may be left out.
+std::string MissingBefore(const Reading& reading, std::size_t end) {
+  for (std::size_t at = reading.nextKnown; at < end; ++at) {
+    if (!reading.known[at].mayBeLacking) {
+      return "the row " + QuotedText(KnownName(reading.known[at])) + " is missing";
+    }
   }
   return "";
 }
 
-// Returns the reason a stopped example gives as its key among the examples.
-bool StoppedKey(const std::string& reason, std::uint64_t& units) {
-  for (const GuardedEnd end :
-       {GuardedEnd::IllegalInstruction, GuardedEnd::ArithmeticTrap, GuardedEnd::NoAnswer}) {
-    if (reason == GuardedEndText(end)) {
-      units = static_cast<std::uint64_t>(end);
-      return true;
+// Reads the next row: one of the header's run after those read, none missing before it.
+std::string ReadNextRow(const Json& object, Reading& reading) {
+  const std::string name = RowNameOf(object);
+  if (name.empty()) return "not a row of a comparison's report";
+  std::size_t at = reading.nextKnown;
+  while (at < reading.known.size() && KnownName(reading.known[at]) != name) ++at;
+  if (at == reading.known.size()) {
+    for (std::size_t before = 0; before < reading.nextKnown; ++before) {
+      if (KnownName(reading.known[before]) == name) {
+        return "the row " + QuotedText(name) + " again, or out of order";
+      }
     }
+    return "the row " + QuotedText(name) + ", which its run has not";
   }
-  return false;
+  if (std::string missing = MissingBefore(reading, at); !missing.empty()) return missing;
+  reading.nextKnown = at + 1;
+  ComparisonRow row;
+  if (std::string error = ReadRow(object, reading.known[at], reading.range, row); !error.empty()) {
+    return "the row " + QuotedText(name) + ": " + error;
+  }
+  reading.report.rows.push_back(std::move(row));
+  return "";
 }
 
-bool ReadExample(const Json& object, ComparisonRow& row) {
-  std::uint64_t index = 0, units = kFarApart;
-  std::string groupName;
-  Example example;
-  if (!TakeCount(object, "index", index) || !TakeText(object, "group", groupName) ||
-      !GroupNamed(groupName) || !TakeText(object, "a", example.a) ||
-      !TakeTextOrNull(object, "b", example.b)) {
-    return false;
+// Reads the summary: of a run that was not interrupted, every row in, its counts the rows'.
+std::string ReadSummary(const Json& object, Reading& reading) {
+  const std::vector<ComparisonRow>& rows = reading.report.rows;
+  const bool instructions = reading.report.header.form == ComparisonForm::Instructions;
+  std::uint64_t count = 0, done = 0, within = 0;
+  RowCounts summary, total;
+  bool interrupted = true;
+  if (!TakeCount(object, "rows", count) || !TakeCount(object, "rows_done", done) ||
+      !TakeCount(object, "rows_within", within) || !TakeFlag(object, "interrupted", interrupted)) {
+    return "a summary without its counts";
   }
-  const ExampleGroup group = *GroupNamed(groupName);
-  if (group == ExampleGroup::Stopped) {
-    if (!TakeText(object, "reason", example.tested) || !StoppedKey(example.tested, units)) {
-      return false;
-    }
-  } else {
-    const auto distance = object.find("units");
-    if (distance == object.end() || !(distance->is_null() || TakeCount(object, "units", units)) ||
-        !TakeText(object, "tested", example.tested) ||
-        !TakeText(object, "reference", example.reference)) {
-      return false;
-    }
-    TakeText(object, "verdict", example.verdict);
+  if (interrupted || done != count) {
+    return "the run was interrupted: " + std::to_string(done) + " of " + std::to_string(count) +
+           " rows done";
   }
-  row.examples.Offer(group, units, index, [&] { return example; });
-  return true;
+  if (std::string missing = MissingBefore(reading, reading.known.size()); !missing.empty()) {
+    return missing;
+  }
+  std::uint64_t results = 0, rowsWithin = 0;
+  for (const ComparisonRow& row : rows) {
+    for (auto [sum, part] : {std::pair(&total.identical, row.counts.identical),
+                             std::pair(&total.oneUnit, row.counts.oneUnit),
+                             std::pair(&total.makersChoice, row.counts.makersChoice),
+                             std::pair(&total.further, row.counts.further),
+                             std::pair(&total.stopped, row.counts.stopped)}) {
+      if (!AddCount(*sum, part) || !AddCount(results, part)) return "counts that overflow";
+    }
+    rowsWithin += WithinAllowance(row) ? 1 : 0;
+  }
+  std::uint64_t summaryResults = 0;
+  if (!TakeCount(object, "results", summaryResults) ||
+      !TakeCount(object, "identical", summary.identical) ||
+      !TakeCount(object, "one_unit", summary.oneUnit) ||
+      !TakeCount(object, "further", summary.further) ||
+      (instructions && (!TakeCount(object, "makers_choice", summary.makersChoice) ||
+                        !TakeCount(object, "stopped", summary.stopped)))) {
+    return "a summary without its counts";
+  }
+  if (!instructions) total.makersChoice = total.stopped = 0;
+  if (count != rows.size() || within != rowsWithin || summaryResults != results ||
+      summary.identical != total.identical || summary.oneUnit != total.oneUnit ||
+      summary.makersChoice != total.makersChoice || summary.further != total.further ||
+      summary.stopped != total.stopped) {
+    return "a summary whose counts are not those of its rows";
+  }
+  reading.report.rowsTotal = count;
+  reading.report.summarised = true;
+  reading.summarised = true;
+  return "";
 }
 
-bool ReadBinades(const Json& object, BinadeCounts& binades) {
-  const auto member = object.find("binades");
-  std::uint64_t bits = 0;
-  if (member == object.end() || !member->is_object() ||
-      !TakeCount(*member, "exponent_bits", bits) || bits < 8 || bits > 15 ||
-      !member->contains("bins") || !(*member)["bins"].is_array()) {
-    return false;
+// Reads one line's object into the report, as the lines before it allow.
+std::string ReadObject(const Json& object, Reading& reading) {
+  if (reading.summarised) return "a line after the summary";
+  if (!reading.headed) {
+    ReportHeader& header = reading.report.header;
+    if (std::string error = ReadHeader(object, header); !error.empty()) return error;
+    reading.headed = true;
+    reading.known = KnownRows(header);
+    reading.range = PartSets(header.form, header.count, header.shard);
+    return "";
   }
-  binades.exponentBits = static_cast<int>(bits);
-  for (const Json& bin : (*member)["bins"]) {
-    if (!bin.is_array() || bin.size() != 4) return false;
-    for (const Json& count : bin) {
-      if (!count.is_number_unsigned()) return false;
-    }
-    const auto at = bin[0].get<std::uint64_t>();
-    if (at >= kBinadeBins) return false;
-    for (int kind = 0; kind < BinadeCounts::kKinds; ++kind) {
-      binades.bins[at][kind] = bin[kind + 1].get<std::uint64_t>();
-    }
-  }
-  return true;
+  return object.contains("rows_done") ? ReadSummary(object, reading) : ReadNextRow(object, reading);
 }
 
-bool ReadRow(const Json& object, ComparisonRow& row) {
-  RowCounts& c = row.counts;
-  row.kind = object.contains("operation") ? RowKind::Operation : RowKind::Instruction;
-  const bool named =
-      row.kind == RowKind::Operation
-          ? TakeText(object, "operation", row.name) && TakeText(object, "precision", row.precision)
-          : TakeText(object, "instruction", row.name);
-  if (!named || !TakeCount(object, "identical", c.identical) ||
-      !TakeCount(object, "one_unit", c.oneUnit) || !TakeCount(object, "further", c.further)) {
-    return false;
+enum class LineEnd { Line, End, TooLong, Failed };
+
+// Reads one line of in into line, without its newline, stopping at limit characters.
+LineEnd ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+  line.clear();
+  for (auto c = in.get(); c != std::istream::traits_type::eof(); c = in.get()) {
+    if (c == '\n') return LineEnd::Line;
+    if (line.size() == limit) return LineEnd::TooLong;
+    line.push_back(static_cast<char>(c));
   }
-  if (row.kind == RowKind::Instruction && (!TakeCount(object, "makers_choice", c.makersChoice) ||
-                                           !TakeCount(object, "stopped", c.stopped) ||
-                                           !TakeCount(object, "beyond_allowance", c.rejected))) {
-    return false;
-  }
-  const auto examples = object.find("examples");
-  if (examples == object.end() || !examples->is_array()) return false;
-  for (const Json& example : *examples) {
-    if (!example.is_object() || !ReadExample(example, row)) return false;
-  }
-  return ReadBinades(object, row.binades);
+  if (in.bad()) return LineEnd::Failed;
+  return line.empty() ? LineEnd::End : LineEnd::Line;
 }
 
 }  // namespace
 
 std::string ReadJsonReport(std::istream& in, ReadReport& report) {
+  Reading reading{report, false, false, {}, 0, {}};
   std::string line;
-  bool headed = false;
-  for (int number = 1; std::getline(in, line); ++number) {
+  for (std::uint64_t number = 1;; ++number) {
+    errno = 0;
+    const LineEnd end = ReadLine(in, line, kLongestReportLine);
+    if (end == LineEnd::End) break;
+    if (end == LineEnd::Failed) {
+      return std::string("cannot be read: ") + std::strerror(errno != 0 ? errno : EIO);
+    }
     const std::string where = "line " + std::to_string(number) + ": ";
+    if (end == LineEnd::TooLong) {
+      return where + "longer than " + std::to_string(kLongestReportLine) + " characters";
+    }
     const Json object = Json::parse(line, nullptr, false);
     if (!object.is_object()) return where + "not a JSON object";
-    if (object.contains("comparison")) {
-      const std::string error = ReadHeader(object, report.header);
-      if (!error.empty()) return where + error;
-      headed = true;
-    } else if (object.contains("rows_done")) {
-      std::uint64_t rows = 0, done = 0;
-      if (!TakeCount(object, "rows", rows) || !TakeCount(object, "rows_done", done)) {
-        return where + "a summary without its counts";
-      }
-      if (done < rows) return where + "the run was interrupted";
-      report.rowsTotal = rows;
-      report.summarised = true;
-    } else {
-      ComparisonRow row;
-      if (!headed || !ReadRow(object, row)) return where + "not a row of a comparison's report";
-      report.rows.push_back(std::move(row));
-    }
+    if (std::string error = ReadObject(object, reading); !error.empty()) return where + error;
   }
-  if (!headed || !report.summarised) return "not a whole report of --compare --json";
+  if (!reading.headed) return "empty, not a report of --compare --json";
+  if (!reading.summarised) return "the report ends before its summary: its run did not end";
   return "";
 }
 

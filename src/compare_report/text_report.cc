@@ -18,19 +18,24 @@ class TextComparisonReport final : public ComparisonReport {
   explicit TextComparisonReport(std::ostream& out) : out_(out) {}
 
   void WriteHeader(const ReportHeader& header) override {
+    // Every text of the header, as every example's, may come from a part of a run made
+    // elsewhere: each reaches the terminal escaped.
     header_ = header;
-    out_ << "the " << header.tested << " against the " << header.reference << " unit";
+    header_.tested = PrintableText(header.tested);
+    header_.reference = PrintableText(header.reference);
+    out_ << "the " << header_.tested << " against the " << header_.reference << " unit";
     if (header.form == ComparisonForm::Exhaustive) {
-      out_ << ": every Single operand of " << header.only << ", " << header.count << " in all";
+      out_ << ": every Single operand of " << PrintableText(header.only) << ", " << header.count
+           << " in all";
     } else {
       out_ << (header.form == ComparisonForm::Instructions
                    ? ", instruction by instruction: " + std::to_string(header.count) +
                          " random operand sets each"
                    : ": " + std::to_string(header.count) + " random operand sets per operation")
            << ", seed " << header.seed.value_or(0);
-      if (!header.only.empty()) out_ << ", only " << header.only;
+      if (!header.only.empty()) out_ << ", only " << PrintableText(header.only);
     }
-    out_ << "\ncpu: " << header.processor << '\n';
+    out_ << "\ncpu: " << PrintableText(header.processor) << '\n';
     if (header.shard.parts > 1) {
       out_ << "part " << header.shard.part << " of " << header.shard.parts
            << " of every row's operand sets\n";
@@ -42,13 +47,14 @@ class TextComparisonReport final : public ComparisonReport {
   void WriteRow(const ComparisonRow& row) override {
     const RowCounts& c = row.counts;
     if (row.kind == RowKind::Operation) {
-      out_ << PadRight(row.name, kOperationWidth) << "  " << row.precision;
+      out_ << PadRight(PrintableText(row.name), kOperationWidth) << "  "
+           << PrintableText(row.precision);
       for (const std::uint64_t count : {c.identical, c.oneUnit, c.further}) {
         out_ << "  " << PadLeft(std::to_string(count), kCountWidth);
       }
       out_ << "  " << PadLeft(ShareText(c.identical, c.Total()), 8) << " %\n";
     } else {
-      out_ << PadRight(row.name, kMnemonicWidth);
+      out_ << PadRight(PrintableText(row.name), kMnemonicWidth);
       for (const std::uint64_t count :
            {c.identical, c.oneUnit, c.makersChoice, c.further, c.stopped}) {
         out_ << "  " << PadLeft(std::to_string(count), kCountWidth);
@@ -105,14 +111,15 @@ class TextComparisonReport final : public ComparisonReport {
   // tested unit stopped), then the command line that repeats it.
   void WriteExample(const ComparisonRow& row, const ExampleKeeper<Example>::Entry& entry) {
     const Example& example = entry.value;
-    out_ << "    a " << example.a << "  b " << (example.b.empty() ? "-" : example.b) << "  "
-         << header_.tested << " " << example.tested;
+    out_ << "    a " << PrintableText(example.a) << "  b "
+         << (example.b.empty() ? "-" : PrintableText(example.b)) << "  " << header_.tested << " "
+         << PrintableText(example.tested);
     if (entry.group != ExampleGroup::Stopped) {
-      out_ << "  " << header_.reference << " " << example.reference << "  "
+      out_ << "  " << header_.reference << " " << PrintableText(example.reference) << "  "
            << DistanceText(entry.units);
-      if (!example.verdict.empty()) out_ << ", " << example.verdict;
+      if (!example.verdict.empty()) out_ << ", " << PrintableText(example.verdict);
     }
-    out_ << "\n      torvanix " << EvalArguments(row, example) << '\n';
+    out_ << "\n      torvanix " << PrintableText(EvalArguments(row, example)) << '\n';
   }
 
   std::ostream& out_;

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "compare/instruction_comparison.h"
+#include "compare/operation_comparison.h"
 #include "compare_report/report_merge.h"
 #include "report/report_text.h"
-#include "support/faulty_tables.h"
+#include "support/spoilt_comparison.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -23,68 +24,15 @@ namespace {
 
 using testing::Lines;
 
-// The software unit's Single addition one unit high where the sum's pattern ends in 1 and
-// three units high where it ends in 0F: rows with examples within and beyond the allowance.
-Single SometimesHighAddition(const Single& a, const Single& b) {
-  const std::uint32_t sum = SingleBits(SoftwareFloatUnit().AddSingle(a, b));
-  if ((sum & 0x7F800000) == 0 || (sum & 0x7F800000) >= 0x7F000000) return SingleFromBits(sum);
-  return SingleFromBits(sum + ((sum & 0xFF) == 0x0F ? 3 : (sum & 0xF) == 1 ? 1 : 0));
-}
+using testing::RunReport;
+using testing::SpoiltUnits;
 
-// The software unit's Single square root one unit low on the patterns ending in 5A.
-Single SometimesLowRoot(const Single& x) {
-  const std::uint32_t root = SingleBits(SoftwareFloatUnit().SquareRootSingle(x));
-  const bool spoilt = (SingleBits(x) & 0xFF) == 0x5A && (root & 0x7FFFFFFF) != 0 &&
-                      (root & 0x7F800000) != 0x7F800000;
-  return SingleFromBits(root - (spoilt ? 1 : 0));
-}
-
-struct Units {
-  FloatUnit tested = SoftwareFloatUnit();
-  InstructionTable testedInstructions =
-      testing::Spoilt(Instruction::Add, testing::At53Bits<Instruction::Add>);
-  Units() {
-    tested.AddSingle = SometimesHighAddition;
-    tested.SquareRootSingle = SometimesLowRoot;
-    testedInstructions.name = "spoilt";
-  }
-  CompareUnits Compared() const {
-    return {tested, SoftwareFloatUnit(), testedInstructions, SoftInstructionTable()};
-  }
-};
-
-class NoClock final : public MonotonicClock {
- public:
-  std::int64_t ReadNanoseconds() override { return 0; }
-};
-
-struct RunReport {
-  int status;
-  std::string out;
-};
-
-RunReport RunComparison(CompareOptions options) {
-  const Units units;
-  options.processor = "TestVendor, a test processor";
-  std::ostringstream out, err;
-  NoClock clock;
-  UnguardedRun guard;
-  const int status = RunCompareMode(out, err, units.Compared(), guard, clock, options);
-  EXPECT_EQ(err.str(), "");
-  return {status, out.str()};
+RunReport RunComparison(const CompareOptions& options) {
+  return testing::RunSpoiltComparison(options);
 }
 
 CompareOptions Options(ComparisonForm form, std::uint64_t count, int jobs) {
-  CompareOptions options;
-  options.form = form;
-  options.count = count;
-  options.seed = 11;
-  options.jobs = jobs;
-  if (form == ComparisonForm::Exhaustive) {
-    options.only = "square root";
-    options.patterns = {0x3F800000, 3 * kExhaustiveBlock + 123};
-  }
-  return options;
+  return testing::SpoiltOptions(form, count, jobs);
 }
 
 constexpr ComparisonForm kForms[] = {ComparisonForm::Operations, ComparisonForm::Instructions,
@@ -128,7 +76,7 @@ TEST(CompareModeTest, AnInstructionTheUnitLacksHasNoRow) {
   const CompareUnits units{SoftwareFloatUnit(), SoftwareFloatUnit(), withoutFisttp,
                            SoftInstructionTable()};
   std::ostringstream out, err;
-  NoClock clock;
+  testing::NoClock clock;
   UnguardedRun guard;
   CompareOptions options = Options(ComparisonForm::Instructions, 100, 2);
   EXPECT_EQ(RunCompareMode(out, err, units, guard, clock, options), 0) << out.str();
@@ -177,7 +125,8 @@ TEST(CompareModeTest, FourShardsMergedEqualOneRun) {
         ASSERT_EQ(ReadJsonReport(in, parts[part - 1]), "");
       }
       ReadReport merged;
-      ASSERT_EQ(MergeReports(parts, merged), "");
+      const std::vector<std::string> names = {"p1", "p2", "p3", "p4"};
+      ASSERT_EQ(MergeReports(parts, names, merged), "");
       std::ostringstream out;
       const std::unique_ptr<ComparisonReport> report = json ? JsonReport(out) : TextReport(out);
       report->WriteHeader(merged.header);
@@ -188,27 +137,6 @@ TEST(CompareModeTest, FourShardsMergedEqualOneRun) {
       EXPECT_EQ(out.str(), RunComparison(whole).out);
     }
   }
-}
-
-TEST(CompareModeTest, PartsThatAreNotOneWholeRunAreRefused) {
-  auto part = [](std::uint64_t k, std::uint64_t n, std::uint64_t count) {
-    CompareOptions options = Options(ComparisonForm::Operations, count, 1);
-    options.json = true;
-    options.shard = {k, n};
-    std::istringstream in(RunComparison(options).out);
-    ReadReport report;
-    EXPECT_EQ(ReadJsonReport(in, report), "");
-    return report;
-  };
-  ReadReport merged;
-  EXPECT_EQ(MergeReports(std::vector{part(1, 2, 100), part(1, 2, 100)}, merged), "part 1 twice");
-  EXPECT_EQ(MergeReports(std::vector{part(1, 3, 100), part(2, 3, 100)}, merged),
-            "part 1 is one of 3, and there are 2 files");
-  EXPECT_EQ(MergeReports(std::vector{part(1, 2, 100), part(2, 2, 200)}, merged),
-            "the files are not parts of one run");
-  ReadReport broken;
-  std::istringstream notJson("{\"comparison\":\"operations\"\nnot json\n");
-  EXPECT_EQ(ReadJsonReport(notJson, broken), "line 1: not a JSON object");
 }
 
 // The JSON lines parse, hold the counts as numbers and the patterns as strings, and read
@@ -282,6 +210,45 @@ TEST(CompareModeTest, AnInterruptedRunPrintsItsFinishedRowsAndSaysSo) {
   }
 }
 
+// Counts its looks and never says stop.
+class CountingStop final : public StopRequest {
+ public:
+  bool Requested() const override {
+    ++looks;
+    return false;
+  }
+  mutable int looks = 0;
+};
+
+// A buffer that takes the header and then refuses every write, as a full disk does.
+class FillingBuffer final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (++written_ > 200) return traits_type::eof();
+    return c;
+  }
+
+ private:
+  int written_ = 0;
+};
+
+// A report that can no longer reach its reader stops the run at the row that failed.
+TEST(CompareModeTest, AWriteThatFailsStopsTheRun) {
+  const SpoiltUnits units;
+  CountingStop counting;
+  // Twenty blocks per row, 480 in all, one thread.
+  CompareOptions options = Options(ComparisonForm::Operations, 20 * kOperationBlock, 1);
+  options.stop = &counting;
+  FillingBuffer full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  testing::NoClock clock;
+  UnguardedRun guard;
+  RunCompareMode(out, err, units.Compared(), guard, clock, options);
+  EXPECT_FALSE(out.good());
+  EXPECT_LT(counting.looks, 240) << "a look before each block, until the first row failed";
+}
+
 // The exhaustive run over a span narrowed to a few blocks finds exactly the operands of the
 // spoilt square root, one unit low, the first of them among the examples.
 TEST(CompareModeTest, TheExhaustiveRunFindsEverySpoiltOperand) {
@@ -301,7 +268,6 @@ TEST(CompareModeTest, TheExhaustiveRunFindsEverySpoiltOperand) {
 }
 
 TEST(CompareModeTest, ThePictureHasAStripPerRowAndABarPerBinWithSets) {
-  const Units units;
   CompareOptions options = Options(ComparisonForm::Instructions, 3000, 2);
   std::ostringstream picture;
   options.svg = &picture;

@@ -150,5 +150,26 @@ TEST(EvalModeTest, AnInstructionThatTrapsIsReportedAndFails) {
   EXPECT_EQ(evaluated.lines[3], "stopped, FAIL");
 }
 
+Single RootThatIsIllegal(const Single&) {
+  testing::ExecuteIllegalInstruction();
+}
+
+// An operation runs under the guard as an instruction does.
+TEST(EvalModeTest, AnOperationThatTrapsIsReportedAndFails) {
+  SignalGuard guard(std::chrono::seconds(1));
+  FloatUnit trapping = SoftwareFloatUnit();
+  trapping.SquareRootSingle = RootThatIsIllegal;
+  const CompareUnits units{trapping, SoftwareFloatUnit(), SoftInstructionTable(),
+                           SoftInstructionTable()};
+  std::ostringstream out;
+  const std::vector<std::string> operands = {"40800000"};
+  EXPECT_EQ(RunEvalMode(out, units, guard, "square root", operands), 1);
+  EXPECT_EQ(out.str(),
+            "square root Single  a 40800000\n"
+            "software  illegal instruction\n"
+            "software  40000000   2\n"
+            "stopped, FAIL\n");
+}
+
 }  // namespace
 }  // namespace torvanix
