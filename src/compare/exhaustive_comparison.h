@@ -23,8 +23,8 @@ struct PatternSpan {
 inline constexpr std::uint64_t kExhaustiveBlock = std::uint64_t{1} << 16;
 
 // Returns the row of every pattern of span as the operand of operation, one of one operand,
-// in Single through tested and reference; an operand set's number is its pattern's place in
-// the span.
+// in Single through tested, under the guard, and reference; an operand set's number is its
+// pattern's place in the span.
 std::unique_ptr<RowWork> ExhaustiveRow(const FloatUnit& tested, const FloatUnit& reference,
                                        FloatOperation operation, PatternSpan span = {});
 

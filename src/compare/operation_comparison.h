@@ -81,8 +81,8 @@ void CompareOperationSets(const FloatUnit& tested, const FloatUnit& reference,
 inline constexpr std::uint64_t kOperationBlock = 1024;
 
 // Returns the row of count random operand sets of the operation at the precision through
-// tested and reference, each block drawn from its own generator of the seed, the row's
-// stream (the operation and precision) and the block's number.
+// tested, under the guard, and reference, each block drawn from its own generator of the
+// seed, the row's stream (the operation and precision) and the block's number.
 std::unique_ptr<RowWork> RandomOperationRow(const FloatUnit& tested, const FloatUnit& reference,
                                             FloatOperation operation, Precision type,
                                             std::uint64_t count, std::uint64_t seed);

@@ -51,7 +51,8 @@ struct CompareOptions {
 };
 
 // Runs the comparison and writes its report to out, row by row as each is done, and its
-// picture to options.svg; the instructions run under guard. A run asked to stop writes the
+// picture to options.svg; the tested unit runs under guard. A run asked to stop, or whose
+// report stops reaching out, ends after the blocks in hand; one asked to stop writes the
 // rows done and a summary marked interrupted. Returns 0 when every row done stays within what
 // the comparison allows (no result of an operation further than one unit from the
 // reference's; every instruction's result one it accepts, none stopped), 1 otherwise.

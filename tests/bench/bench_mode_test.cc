@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stop_after.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -162,22 +163,11 @@ TEST(BenchModeTest, ALongRunShowsItsProgressOnErrorOnly) {
   EXPECT_TRUE(std::regex_search(shown, std::regex("\r +\r$"))) << "wiped at the end";
 }
 
-// Says stop after its count of looks: a look before each loop.
-class StopAfterLooks final : public StopRequest {
- public:
-  explicit StopAfterLooks(int looks) : looks_(looks) {}
-  bool Requested() const override { return ++looked_ > looks_; }
-
- private:
-  int looks_;
-  mutable int looked_ = 0;
-};
-
 // A stop ends the run after the loop in hand, with the lines of the loops done; so does a
 // line that does not reach its reader.
 TEST(BenchModeTest, AStopOrAFailedWriteEndsTheRunAfterTheLoopInHand) {
   ScriptedClock clock({1000000});
-  StopAfterLooks stop(3);
+  testing::StopAfter stop(3);  // a look before each loop
   BenchOptions options;
   options.stop = &stop;
   const std::vector<std::string> lines = Lines(RunBench(clock, options));

@@ -17,6 +17,7 @@
 #include "compare_report/report_merge.h"
 #include "report/report_text.h"
 #include "support/spoilt_comparison.h"
+#include "support/stop_after.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -171,21 +172,10 @@ TEST(CompareModeTest, TheJsonReadsBackIntoTheSameReport) {
   }
 }
 
-// Says stop at its stops-th look: on one thread, a look before each block.
-class StopAfter final : public StopRequest {
- public:
-  explicit StopAfter(int looks) : looks_(looks) {}
-  bool Requested() const override { return ++looked_ > looks_; }
-
- private:
-  int looks_;
-  mutable int looked_ = 0;
-};
-
 TEST(CompareModeTest, AnInterruptedRunPrintsItsFinishedRowsAndSaysSo) {
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json);
-    StopAfter stop(5);  // a block per row: five rows done
+    testing::StopAfter stop(5);  // a block per row: five rows done
     CompareOptions options = Options(ComparisonForm::Operations, 1000, 1);
     options.json = json;
     const std::vector<std::string> whole = Lines(RunComparison(options).out);

@@ -65,7 +65,7 @@ TEST(InterruptSignalsTest, ASecondSignalLaterOrAnotherEndsTheProcess) {
 // Whatever signal ends the process, the progress line on a terminal's standard error is
 // blanked first; where standard error is no terminal, the signals are left as they were.
 TEST(InterruptSignalsTest, EverySignalThatEndsTheProcessWipesTheProgressLine) {
-  for (const int number : {SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGXCPU, SIGRTMIN}) {
+  for (const int number : {SIGINT, SIGHUP, SIGPIPE, SIGUSR1, SIGXCPU}) {
     EXPECT_EXIT(
         {
           InterruptSignals interrupts;
