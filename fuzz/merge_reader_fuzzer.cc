@@ -4,9 +4,10 @@
 // control character but the line ends, whatever the part's texts were; and a part of one
 // (1/1) joins alone into the whole run's report.
 //
-// Input: the file's bytes; or, after a first byte 0xFF, a text that replaces the processor,
-// the units' names and the first example's results of a sound part of an instruction run
-// with examples, so that every text a part may bring reaches the writers.
+// Input: the file's bytes; or, after a first byte 0xFF, a text (its first 2048 bytes) that
+// replaces the processor, the units' names and the first example's results of a sound part
+// of an instruction run with examples, so that every text a part may bring reaches the
+// writers.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace torvanix::fuzzing;
   const std::string input(reinterpret_cast<const char*>(data), size);
   if (size > 0 && data[0] == 0xFF) {
-    const std::string part = PartWithText(input.substr(1));
+    // Up to 2048 bytes, each at most six once written as JSON, keep every line of the part
+    // well within the longest a part may hold.
+    const std::string part = PartWithText(input.substr(1, 2048));
     std::istringstream in(part);
     torvanix::ReadReport read;
     Require(torvanix::ReadJsonReport(in, read).empty(), "any text in a part's free texts reads");
