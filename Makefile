@@ -14,7 +14,7 @@ CMAKE_FLAGS ?=
 PACKAGES ?= tools/install_packages.sh
 
 .PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static static-i386 \
-        image test-image test-image-bochs package test-package clean
+        image test-image test-image-bochs package test-package test-slurm clean
 
 all: build
 
@@ -150,8 +150,9 @@ image: static-i386
 
 # The image booted under qemu-system-i386 (software emulation, never KVM) on the oldest CPU
 # model it boots on and on the newest, each check's serial report checked: complete, failing
-# only QEMU's own x87 faults; a --compare run passed as other arguments; then the CD's menus
-# through QEMU's curses display in tmux.
+# only QEMU's own x87 faults, the README's sample of the first the report's lines; a
+# --compare run passed as other arguments; then the CD's menus through QEMU's curses display
+# in tmux.
 # QEMU 7.2's x87: its primitives and FSIN/FCOS through the host's Double, precision control
 # applied to FRNDINT and FSIN, and a status word that never shows C1 as the round-up
 # indicator, misses DE on most instructions, never reports a stack fault and never traps at
@@ -162,6 +163,7 @@ QEMU_COMPARE_FAULTS ?= fstp m32,fstp m64,fadd,fsub,fmul,fdiv,fsqrt,fprem,frndint
 test-image: image
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix pentium2 "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --no-flag sse --no-flag pni
+	python3 tools/doc_samples.py --check-files $(IMAGE_DIR)
 	bash tests/image/qemu_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix max "$(QEMU_FAULTS)" \
 	  --flag fpu --flag cmov --flag sse2 --flag pni
 	bash tests/image/qemu_compare.sh $(IMAGE_DIR) max "$(QEMU_COMPARE_FAULTS)"
@@ -177,17 +179,26 @@ test-image-bochs: image
 	  $(BOCHS_FAULTS) --flag fpu --flag cmov
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
-# dpkg-shlibdeps finds, in its own optimised build directory.
+# dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER
+# (in CMAKE_FLAGS) names its maintainer: -DTORVANIX_PACKAGE_MAINTAINER='A Name <address>'.
 PACKAGE_DIR ?= build-package
 package:
 	$(PACKAGES) package
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
-# The package installed with dpkg as a user would, its program's --check run from the
-# installed path, and the package removed again (needs root).
+# The package judged by lintian (an error or a warning fails), installed with dpkg as a user
+# would, its program's --check run from the installed path, and removed again (needs root).
 test-package: package
+	lintian --fail-on error,warning $(PACKAGE_DIR)/torvanix_*.deb
 	bash tests/package/installed_package.sh $(PACKAGE_DIR)
+
+# The README's sharded runs as it prints them, with small numbers: its GNU parallel lines, and
+# its Slurm array job on a one-node Slurm (Debian's slurmctld, slurmd and MUNGE) that the test
+# starts on localhost and stops again (needs root); each merged report must be one whole run's.
+test-slurm: program
+	$(PACKAGES) slurm
+	bash tests/shards/readme_shards.sh $(BUILD_DIR)/torvanix README.md
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(AARCH64_DIR) $(I386_DIR) $(STATIC_DIR) \

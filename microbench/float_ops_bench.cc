@@ -1,6 +1,7 @@
 // Nanoseconds per operation, as the timed loops call them, next to the bare x87 sequence
 // FNINIT + FLD + op + FSTP on the same variables. An operation should cost at most a few
-// percent more than its bare sequence.
+// percent more than its bare sequence. The addition's sequence without its FNINIT, and
+// FNINIT alone, show what the reset that starts every operation costs of it.
 #include <benchmark/benchmark.h>
 
 #include "fpu/float_ops.h"
@@ -28,6 +29,23 @@ void DoubleUnary(benchmark::State& state) {
   for (auto _ : state) Operation(vars.DoubleA, vars.DoubleResult);
 }
 
+// The operands of --bench that take a path of their own, on either unit: the arctangent of 1
+// is Pi64 / 4 with no FPATAN, and 2 to the 10 reaches F2XM1 with 0, as log2 2 is 1 (which
+// the software unit's FYL2X and F2XM1 find at once). The operations named without a unit
+// above run on the x87 from 1.5 (and 2.5), the general path.
+struct BenchOperands {
+  Double one = 1, two = 2, ten = 10, result = 0;
+} benchOperands;
+
+template <ExtendedUnit U>
+void ArctangentOfOne(benchmark::State& state) {
+  for (auto _ : state) ArctangentDouble<U>(benchOperands.one, benchOperands.result);
+}
+template <ExtendedUnit U>
+void PowerTwoToTheTen(benchmark::State& state) {
+  for (auto _ : state) PowerDouble<U>(benchOperands.two, benchOperands.ten, benchOperands.result);
+}
+
 // The bare sequences, written out once each.
 void BareAddSingle(benchmark::State& state) {
   for (auto _ : state) {
@@ -36,6 +54,17 @@ void BareAddSingle(benchmark::State& state) {
                  : "m"(vars.SingleA), "m"(vars.SingleB)
                  : "st");
   }
+}
+void BareAddSingleWithoutReset(benchmark::State& state) {
+  for (auto _ : state) {
+    asm volatile("flds %1\n\tfadds %2\n\tfstps %0"
+                 : "=m"(vars.SingleResult)
+                 : "m"(vars.SingleA), "m"(vars.SingleB)
+                 : "st");
+  }
+}
+void ResetAlone(benchmark::State& state) {
+  for (auto _ : state) asm volatile("fninit" ::: "memory");
 }
 void BareMultiplyDouble(benchmark::State& state) {
   for (auto _ : state) {
@@ -72,6 +101,8 @@ void BareTangentDouble(benchmark::State& state) {
 }
 
 BENCHMARK(BareAddSingle);
+BENCHMARK(BareAddSingleWithoutReset);
+BENCHMARK(ResetAlone);
 BENCHMARK(SingleBinary<AddSingle<X87Unit>>)->Name("AddSingle");
 BENCHMARK(BareMultiplyDouble);
 BENCHMARK(DoubleBinary<MultiplyDouble<X87Unit>>)->Name("MultiplyDouble");
@@ -85,7 +116,13 @@ BENCHMARK(DoubleUnary<SineDouble<X87Unit>>)->Name("SineDouble");
 BENCHMARK(DoubleUnary<ExponentialDouble<X87Unit>>)->Name("ExponentialDouble");
 BENCHMARK(DoubleUnary<NaturalLogDouble<X87Unit>>)->Name("NaturalLogDouble");
 BENCHMARK(DoubleUnary<ArctangentDouble<X87Unit>>)->Name("ArctangentDouble");
+BENCHMARK(ArctangentOfOne<X87Unit>)->Name("ArctangentOfOne");
+BENCHMARK(DoubleUnary<ArctangentDouble<SoftwareUnit>>)->Name("SoftArctangentDouble");
+BENCHMARK(ArctangentOfOne<SoftwareUnit>)->Name("SoftArctangentOfOne");
 BENCHMARK(DoubleBinary<PowerDouble<X87Unit>>)->Name("PowerDouble");
+BENCHMARK(PowerTwoToTheTen<X87Unit>)->Name("PowerTwoToTheTen");
+BENCHMARK(DoubleBinary<PowerDouble<SoftwareUnit>>)->Name("SoftPowerDouble");
+BENCHMARK(PowerTwoToTheTen<SoftwareUnit>)->Name("SoftPowerTwoToTheTen");
 
 }  // namespace
 }  // namespace torvanix

@@ -11,7 +11,9 @@
 #   image    `make image` and `make test-image`: the static ones, the i686 kernel, a static
 #            busybox, ISOLINUX and xorriso, and qemu-system-i386 to boot it
 #   bochs    `make test-image-bochs`: the image's and Debian's Bochs
-#   package  `make package` and `make test-package`: the program's and dpkg-shlibdeps
+#   package  `make package` and `make test-package`: the program's, dpkg-shlibdeps and lintian
+#   slurm    `make test-slurm`: the program's, Slurm's controller, node daemon and commands,
+#            MUNGE, and GNU parallel
 # As root, or through a sudo that asks no password, it installs whatever is missing (adding
 # the foreign architectures first); otherwise it prints the one command that does and exits
 # with status 1. With nothing missing it prints nothing: `make test` runs it every time.
@@ -51,9 +53,10 @@ AddGroup() {
                qemu-system-x86)
       ;;
     bochs) AddGroup image && wanted+=(bochs bochsbios vgabios bochs-term) ;;
-    package) AddGroup program && wanted+=(dpkg-dev) ;;
+    package) AddGroup program && wanted+=(dpkg-dev lintian) ;;
+    slurm) AddGroup program && wanted+=(slurmctld slurmd slurm-client munge parallel) ;;
     *)
-      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package)" >&2
+      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package, slurm)" >&2
       exit 2
       ;;
   esac

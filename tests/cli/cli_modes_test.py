@@ -29,7 +29,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 MAN_PAGE = ROOT / "man" / "torvanix.1"
 sys.path.insert(0, str(ROOT / "tools"))
-import man_samples  # noqa: E402
+import doc_samples  # noqa: E402
 
 import report_shape
 
@@ -400,14 +400,82 @@ class ScriptableModes(unittest.TestCase):
 # The lines of a --compare report whose counts the x87's own rounding decides, which differ
 # from one correct x87 to another: the transcendental operations, the four primitives and
 # the summary of the operations. The line naming the processor differs too.
+# The lines whose figures are the machine's own: another x87 rounds the transcendental
+# operations and the primitives' hard cases otherwise, and names another processor.
 MACHINE_ROUNDED = re.compile(r"\A(sine|cosine|tangent|arctangent|exponential|natural log|power|"
-                             r"fptan|fpatan|fyl2x|f2xm1) |\A\d+ results: ")
+                             r"fptan|fpatan|fyl2x|fyl2xp1|f2xm1|fsin|fcos|fsincos|self-test) |"
+                             r"\A\d+ results: |\Acpu: ")
 CONTROL = re.compile(r"[\x00-\x1f\x7f]")
 
 
-def shape(line):
-    """The line with every number a "#" and its runs of blanks one blank."""
-    return re.sub(r"\d+(\.\d+)?", "#", " ".join(line.split()))
+def machine_free(line):
+    """What another x87 prints the same in a line whose figures are the machine's: its first
+    column (the row's name, or the count of results) and how many probes a summary counts."""
+    probes = re.search(r"\A(\S+(?: m\d+)?(?:/\S+)?) +(\d+ probes:)", line)
+    if probes:
+        return probes.group(1, 2)
+    return re.split(r"  |: ", line.strip(), maxsplit=1)[0]
+
+
+def rows_with_examples(lines):
+    """The lines of a sample as rows, each with the indented lines below it (its examples)."""
+    rows = []
+    for line in lines:
+        if line.startswith(" ") and rows:
+            rows[-1][1].append(line)
+        else:
+            rows.append((line, []))
+    return rows
+
+
+def json_members(*arguments):
+    """Every member name in the JSON lines that the program prints for arguments, nested too."""
+    names = set()
+
+    def walk(value):
+        if isinstance(value, dict):
+            names.update(value)
+            value = list(value.values())
+        for item in value if isinstance(value, list) else []:
+            walk(item)
+
+    for line in run(*arguments).stdout.splitlines():
+        walk(json.loads(line))
+    return names
+
+
+def man_page_bold_words():
+    """The words the man page sets in bold (.B, .BR, .RB), its escapes undone."""
+    words = set()
+    for line in MAN_PAGE.read_text(encoding="utf-8").splitlines():
+        if re.match(r"\.(B|BR|RB) ", line):
+            words.update(re.findall(r"[\w'-]+", line.split(" ", 1)[1].replace("\\-", "-")))
+    return words
+
+
+def listed_instruction_rows(document):
+    """The rows of --compare --instructions that a document's list names: "(FSTP m32 and m64,
+    FADD, ...; under precision control 24 and 53 FADD, ... again; under rounding control up,
+    down and chop FADD, ... again...)" after "rounds or computes"."""
+    text = " ".join(document.split()).replace("\\-", "-")
+    start = text.index("rounds or computes (") + len("rounds or computes (")
+    listed = text[start:text.index(")", start)].split("; ")
+
+    def names(part):
+        found = []
+        for mnemonic, sizes in re.findall(r"\b([A-Z][A-Z0-9]{2,})\b((?:(?:,| and)? m\d+\b)*)", part):
+            sizes = re.findall(r"m\d+", sizes)
+            found += [mnemonic.lower() + " " + size for size in sizes] or [mnemonic.lower()]
+        return found
+
+    rows = set(names(listed[0]))
+    for part in listed[1:]:
+        precisions = re.findall(r"\bcontrol ((?:\d+|, | and )+) ", part)
+        directions = re.findall(r"\b(up|down|chop)\b", part)
+        controls = (["pc" + bits for bits in re.findall(r"\d+", precisions[0])] if precisions
+                    else ["rc-" + direction for direction in directions])
+        rows.update(name + "/" + control for name in names(part) for control in controls)
+    return rows
 
 
 def run_with_terminal_for_errors(*arguments, columns=80):
@@ -484,25 +552,68 @@ class WhatANewcomerMeets(unittest.TestCase):
                       "terminal", status_one)
         self.assertIn("torvanix: standard input is not a terminal", status_one)
 
-    def test_the_man_pages_compare_samples_are_the_programs_output(self):
+    def test_every_json_member_is_in_the_man_page(self):
+        members = json_members("--check", "--json", "--verbose")
+        members |= json_members("--bench", "--json", "--repeat", "1")
+        if has_x87():
+            members |= json_members("--compare", "3000", "--json")
+            members |= json_members("--compare", "3000", "--instructions", "--json")
+        self.assertIn("failed_by_status", members)
+        self.assertEqual(members - man_page_bold_words(), set())
+
+    def test_the_lists_of_the_compared_instructions_name_every_row(self):
         if not has_x87():
             self.skipTest("no x87 to compare with")
-        samples = man_samples.samples(MAN_PAGE.read_text(encoding="utf-8").splitlines())
-        self.assertEqual([sample.arguments[0] for sample in samples], ["--compare", "--compare"])
-        for sample in samples:
-            with self.subTest(sample.arguments):
-                result = run(*sample.arguments)
-                self.assertEqual(result.returncode, 0)
-                lines = result.stdout.splitlines()
-                self.assertEqual(len(sample.shown), len(sample.numbers))
-                for number, shown in zip(sample.numbers, sample.shown):
-                    real = man_samples.report_line(lines, number)
-                    if real.startswith("cpu: "):  # the processor's name, this machine's own
-                        self.assertTrue(shown.startswith("cpu: "), shown)
-                    elif MACHINE_ROUNDED.match(real):
-                        self.assertEqual(shape(shown), shape(real), number)
-                    else:
-                        self.assertEqual(shown, real, number)
+        rows = {row["instruction"] for row in map(json.loads, run(
+            "--compare", "1", "--instructions", "--json", "--jobs", "1").stdout.splitlines())
+            if "instruction" in row}
+        for path in (MAN_PAGE, ROOT / "README.md"):
+            with self.subTest(path.name):
+                listed = listed_instruction_rows(path.read_text(encoding="utf-8"))
+                # FISTTP came with SSE3: a processor without it has no row for it.
+                self.assertEqual(listed - {"fisttp m64"}, rows - {"fisttp m64"})
+                self.assertIn("fisttp m64", listed)
+
+    def test_help_and_the_man_page_name_every_verdict(self):
+        verdicts = {json.loads(line).get("verdict") for line in
+                    run("--check", "--instructions", "--json", "--unit", "software").stdout.splitlines()}
+        verdicts = (verdicts - {None}) | {"1 ulp", "FAIL"}
+        self.assertIn("maker's choice", verdicts)
+        help_text = " ".join(run("--help").stdout.split())
+        man_text = " ".join(MAN_PAGE.read_text(encoding="utf-8").split())
+        for verdict in sorted(verdicts):
+            with self.subTest(verdict):
+                self.assertIn(verdict, help_text)
+                self.assertIn(verdict, man_text)
+
+    def test_the_samples_in_the_man_page_and_the_readme_are_the_programs_output(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        reports = {}
+        for path in doc_samples.DOCUMENTS:
+            # A file's samples (a guest's serial report) are checked where the file is made.
+            for sample in (sample for sample in doc_samples.samples(path) if not sample.file):
+                with self.subTest(path.name, arguments=sample.arguments):
+                    key = tuple(sample.arguments)
+                    if key not in reports:
+                        result = run(*sample.arguments)
+                        self.assertEqual(result.returncode, 0)
+                        reports[key] = result.stdout.splitlines()
+                    self.assertSampleShows(sample, doc_samples.shown_lines(sample, reports[key]))
+
+    def assertSampleShows(self, sample, real):
+        """The sample's lines are real, this machine's: equal, where another x87 prints the same;
+        elsewhere in what it prints the same (machine_free), its examples left out."""
+        shown_rows, real_rows = rows_with_examples(sample.shown), rows_with_examples(real)
+        self.assertEqual(len(shown_rows), len(real_rows), sample.shown)
+        # Another x87's rows are as wide as its figures, and so the padding of the others.
+        squeezed = (lambda line: " ".join(line.split())) if sample.shortened else str
+        for (shown, shown_examples), (line, examples) in zip(shown_rows, real_rows):
+            if MACHINE_ROUNDED.match(line):
+                self.assertEqual(machine_free(shown), machine_free(line))
+            else:
+                self.assertEqual(squeezed(shown), squeezed(line))
+                self.assertEqual(shown_examples, examples)
 
     def test_an_interrupted_bench_keeps_its_finished_rows(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian package that `make package` built as a user would (dpkg -i), checks
-# what it installed (the program on the path, its man page, its declared dependencies), runs
-# the program's --check from the installed path, then removes the package and checks that
-# the program went with it.
+# what it installed (the program on the path, its man page, copyright file and changelog, its
+# declared dependencies), runs the program's --check from the installed path, then removes
+# the package and checks that the program went with it.
 # Usage: installed_package.sh PACKAGE_BUILD_FOLDER
 # Exit 77 (skipped) when not root, or when a torvanix package is installed already: that
 # one is left alone.
@@ -30,6 +30,11 @@ done
 [ "$(command -v torvanix)" = /usr/bin/torvanix ] || fail "torvanix on the path is '$(command -v torvanix)'"
 page=/usr/share/man/man1/torvanix.1.gz
 [ "$(zcat "$page" 2>/dev/null | head -c 12)" = ".TH TORVANIX" ] || fail "no man page at $page"
+docs=/usr/share/doc/torvanix
+head -n 1 "$docs/copyright" | grep -q '^Format: ' || fail "no copyright file at $docs/copyright"
+version=$(dpkg-query -W -f='${Version}' torvanix)
+[ "$(zcat "$docs/changelog.gz" 2>/dev/null | head -n 1 | cut -d ' ' -f 1-2)" = "torvanix ($version)" ] ||
+  fail "$docs/changelog.gz does not begin with version $version"
 
 report=$(/usr/bin/torvanix --check)
 status=$?
@@ -40,6 +45,8 @@ echo "installed /usr/bin/torvanix --check: $last"
 
 dpkg -r torvanix >/dev/null || fail "dpkg -r torvanix"
 installed && fail "torvanix is still installed after dpkg -r"
-if [ -e /usr/bin/torvanix ] || [ -e "$page" ]; then fail "dpkg -r left the program or its man page"; fi
+if [ -e /usr/bin/torvanix ] || [ -e "$page" ] || [ -e "$docs" ]; then
+  fail "dpkg -r left the program, its man page or its documents"
+fi
 [ "$failures" -eq 0 ] || exit 1
 echo "installed_package: ${packages[0]} installed, checked and removed"
