@@ -190,9 +190,8 @@ std::vector<KnownRow> KnownRows(const ReportHeader& header) {
     case ComparisonForm::Instructions:
       for (const ComparedInstruction& compared : ComparedInstructions()) {
         const InstructionShape& shape = ShapeOf(compared.instruction);
-        if (!header.only.empty() &&
-            header.only != ProbeName(compared.instruction, compared.control))
-          continue;
+        const std::string name = ProbeName(compared.instruction, compared.control);
+        if (!header.only.empty() && header.only != name) continue;
         rows.push_back({EmptyInstructionRow(compared), compared, Precision::Single,
                         shape.operandCount > 1, SomeUnitsLack(compared.instruction)});
       }
