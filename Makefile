@@ -1,7 +1,8 @@
 # The two everyday commands: `make run` and `make test`; `make bench` runs the benchmarks,
 # `make fuzz` the libFuzzer targets. `make test-aarch64` and `make test-i386` build and test
 # for the other targets, `make static` the programs to copy into a guest, `make image` a PC
-# image that boots the program and `make package` a Debian package.
+# image that boots the program, `make floppy` the check on a bare PC and `make package` a Debian
+# package.
 #
 # `make run` needs only what the program uses (a C++ compiler, CMake, make, ncurses and the
 # JSON library): a build directory it configures leaves the tests out, and `make build` or
@@ -14,7 +15,8 @@ CMAKE_FLAGS ?=
 PACKAGES ?= tools/install_packages.sh
 
 .PHONY: all build program run test soak bench fuzz test-aarch64 test-i386 static static-i386 \
-        image test-image test-image-bochs package test-package test-slurm clean
+        image test-image test-image-bochs floppy test-floppy package test-package test-slurm \
+        clean
 
 all: build
 
@@ -177,6 +179,46 @@ test-image-bochs: image
 	$(PACKAGES) bochs
 	bash tests/image/bochs_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix $(BOCHS_CPU) \
 	  $(BOCHS_FAULTS) --flag fpu --flag cmov
+
+# The check on a bare PC, from a 386 with a 387 on: torvanix.elf, a Multiboot kernel, and
+# torvanix.img, a 1.44 MB FAT12 boot floppy with its own loader, TORVANIX.CFG and REPORT.TXT,
+# built freestanding by the bare toolchain file (a test build makes the same in its floppy/,
+# to check the image's instructions).
+FLOPPY_DIR ?= $(BUILD_DIR)/floppy
+floppy:
+	$(PACKAGES) floppy
+	cmake -S . -B $(FLOPPY_DIR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/i386-bare.cmake
+	cmake --build $(FLOPPY_DIR) -j $(JOBS)
+
+# The floppy booted under qemu-system-i386 -cpu 486 and the kernel under -cpu pentium, each
+# serial report checked (complete; QEMU's own faults named as the Linux image's check names
+# them, but FCOMI, which a 486 and a Pentium lack; the bare machine's groups QEMU gets wrong:
+# #MF missing at FSTP, IRQ 13 not run, as QEMU would abort, FNSTENV's and FNSAVE's opcode
+# and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
+# kernel with "check software", whose report must be the Linux program's stored one; and the
+# README's sample of the floppy's report. QEMU's cases: its FPTAN and FSIN through the host's
+# Double.
+BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
+QEMU_CASE_FAULTS ?= Double tan 1,Double tan -1,Double sin 1E+22 through the Pi64 reduction
+test-floppy: floppy program
+	bash tests/barepc/qemu_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BARE_QEMU_FAULTS)" \
+	  "$(QEMU_CASE_FAULTS)"
+	python3 tools/doc_samples.py --check-files $(FLOPPY_DIR)
+
+# The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
+# against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
+# on some operands; the waiting instruction run through before IRQ 13), and in DOSBox 0.74 by
+# its boot command, its report checked complete and its faults listed (DOSBOX_CPUTYPE and
+# DOSBOX_CORE choose its processor); half a minute each, not part of CI.
+BOCHS_FLOPPY_FAULTS ?= fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1,irq13
+DOSBOX_CPUTYPE ?= auto
+DOSBOX_CORE ?= auto
+.PHONY: test-floppy-bochs test-floppy-dosbox
+test-floppy-bochs: floppy program
+	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
+test-floppy-dosbox: floppy program
+	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
+	  $(DOSBOX_CORE)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
 # dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER

@@ -2,7 +2,8 @@
 # Installs the Debian packages that the Makefile's goals need, named by group (test when none
 # is named):
 #   program  `make run`: a C++ compiler, CMake, make, ncurses and the JSON library
-#   test     `make test`: the program's, GoogleTest, GMP, MPFR, tmux, Python
+#   test     `make test`: the program's, GoogleTest, GMP, MPFR, tmux, Python, and what builds
+#            the bare PC's image whose instructions it checks (the multilib compilers, NASM)
 #   bench    `make bench`: the program's and Google Benchmark
 #   fuzz     `make fuzz`: the program's, clang and its libFuzzer and sanitizer runtimes
 #   aarch64  `make test-aarch64`: the tests', the cross compiler, qemu-user, arm64 libraries
@@ -11,6 +12,8 @@
 #   image    `make image` and `make test-image`: the static ones, the i686 kernel, a static
 #            busybox, ISOLINUX and xorriso, and qemu-system-i386 to boot it
 #   bochs    `make test-image-bochs`: the image's and Debian's Bochs
+#   floppy   `make floppy` and `make test-floppy`: the program's, the multilib compilers, NASM,
+#            Python, mtools and qemu-system-i386 to boot it
 #   package  `make package` and `make test-package`: the program's, dpkg-shlibdeps and lintian
 #   slurm    `make test-slurm`: the program's, Slurm's controller, node daemon and commands,
 #            MUNGE, and GNU parallel
@@ -34,7 +37,8 @@ AddGroup() {
     program) wanted+=(g++ cmake make libncurses-dev nlohmann-json3-dev) ;;
     test)
       AddGroup program
-      wanted+=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev tmux locales python3)
+      wanted+=(libgtest-dev libgmock-dev libgmp-dev libmpfr-dev tmux locales python3
+               "${multilib[@]}" nasm)
       ;;
     bench) AddGroup program && wanted+=(libbenchmark-dev) ;;
     # clang only recommends the runtimes, which a --no-install-recommends install leaves out.
@@ -55,8 +59,9 @@ AddGroup() {
     bochs) AddGroup image && wanted+=(bochs bochsbios vgabios bochs-term) ;;
     package) AddGroup program && wanted+=(dpkg-dev lintian) ;;
     slurm) AddGroup program && wanted+=(slurmctld slurmd slurm-client munge parallel) ;;
+    floppy) AddGroup program && wanted+=("${multilib[@]}" nasm python3 mtools qemu-system-x86) ;;
     *)
-      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package, slurm)" >&2
+      echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package, slurm, floppy)" >&2
       exit 2
       ;;
   esac

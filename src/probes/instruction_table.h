@@ -25,8 +25,12 @@ struct InstructionTable {
   void (*Reset)();
   // FADD from a reset unit, as the operations run it: the calibration loop's instruction.
   ExtendedBits (*Add)(ExtendedBits a, ExtendedBits b);
-  // Returns whether the unit has instruction (FISTTP came with SSE3).
+  // Returns whether the unit has instruction (FCOMI and FUCOMI came with the P6, FISTTP
+  // with SSE3).
   bool (*Supports)(Instruction instruction);
+  // FLD m80 and then FSTP m80 from a reset unit: bits as the unit holds them, which every
+  // probe's state (FRSTOR of whole 80-bit registers) takes for granted.
+  ExtendedBits (*LoadStore)(ExtendedBits bits);
 
   // The entries, in the enumeration's order; RepeatedRemainder's is FPREM's.
   std::array<InstructionEntry, kInstructionCount> entries;

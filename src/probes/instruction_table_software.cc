@@ -38,6 +38,11 @@ bool Supports(Instruction) {
   return true;
 }
 
+// The software unit's registers hold every 80-bit pattern as it is.
+ExtendedBits LoadStore(ExtendedBits bits) {
+  return bits;
+}
+
 constexpr EntryList kEntries = {{
     {I::LoadSingle, soft::RunLoadSingle},
     {I::LoadDouble, soft::RunLoadDouble},
@@ -109,6 +114,7 @@ const InstructionTable& SoftInstructionTable() {
       .Reset = Reset,
       .Add = Add,
       .Supports = Supports,
+      .LoadStore = LoadStore,
       .entries = EntriesOf(kEntries),
   };
   return table;

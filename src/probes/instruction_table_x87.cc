@@ -28,11 +28,27 @@ void ResetControlWord(X87Frame& frame) {
   frame.memory = {x87::StoreControlWord(), 0};
 }
 
-// Every instruction but FISTTP is older than the P6 the program needs.
+// FLD m80, then FSTP m80.
+ExtendedBits LoadStore(ExtendedBits bits) {
+  x87::Reset();
+  ExtendedBits stored;
+  x87::Store(x87::Load(bits), stored);
+  return stored;
+}
+
+// FCOMI and FUCOMI came with the P6, FISTTP with SSE3; the rest are the 387's.
 bool Supports(Instruction instruction) {
-  const bool truncating = instruction == I::StoreTruncated16 ||
-                          instruction == I::StoreTruncated32 || instruction == I::StoreTruncated64;
-  return !truncating || x87::HasStoreTruncated();
+  switch (instruction) {
+    case I::Compare:
+    case I::CompareQuietFlags:
+      return x87::HasCompareFlags();
+    case I::StoreTruncated16:
+    case I::StoreTruncated32:
+    case I::StoreTruncated64:
+      return x87::HasStoreTruncated();
+    default:
+      return true;
+  }
 }
 
 constexpr EntryList kEntries = {{
@@ -106,6 +122,7 @@ const InstructionTable& X87InstructionTable() {
       .Reset = x87::Reset,
       .Add = Add,
       .Supports = Supports,
+      .LoadStore = LoadStore,
       .entries = EntriesOf(kEntries),
   };
   return table;

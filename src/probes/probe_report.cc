@@ -11,13 +11,6 @@ namespace torvanix {
 
 namespace {
 
-// What a report says of an instruction the unit does not have.
-constexpr const char* kNotSupportedText = "not supported by this CPU";
-
-// The texts of one probe line, before padding.
-enum Column { kMnemonic, kFirst, kSecond, kResult, kExpected, kVerdict, kNote, kColumns };
-using ProbeColumns = std::array<std::string, kColumns>;
-
 // Returns the texts of an outcome's line; a stopped probe's result is its reason.
 ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   const InstructionProbe& probe = *outcome.probe;
@@ -66,24 +59,24 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
     auto tally = std::find_if(tallies.begin(), tallies.end(),
                               [&](const ProbeTally& t) { return t.mnemonic == mnemonic; });
     if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {mnemonic});
-    if (outcome.verdict == Verdict::Exact) ++tally->exact;
-    if (outcome.verdict == Verdict::OneUnit) ++tally->oneUnit;
-    if (outcome.verdict == Verdict::MakersChoice) ++tally->makersChoice;
-    if (outcome.verdict == Verdict::Failed) ++tally->failed;
+    CountVerdict(*tally, outcome.verdict);
     if (outcome.verdict == Verdict::Failed && FailsOnStatusAlone(outcome)) ++tally->failedOnStatus;
-    if (outcome.verdict == Verdict::NotSupported) tally->notSupported = true;
   }
   return tallies;
 }
 
-void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes) {
-  std::vector<ProbeColumns> rows;
+void CountVerdict(ProbeTally& tally, Verdict verdict) {
+  if (verdict == Verdict::Exact) ++tally.exact;
+  if (verdict == Verdict::OneUnit) ++tally.oneUnit;
+  if (verdict == Verdict::MakersChoice) ++tally.makersChoice;
+  if (verdict == Verdict::Failed) ++tally.failed;
+  if (verdict == Verdict::NotSupported) tally.notSupported = true;
+}
+
+void WriteProbeRows(TextSink& out, std::span<const ProbeColumns> rows) {
   std::array<std::size_t, kColumns> widths{};
-  for (const ProbeOutcome& outcome : outcomes) {
-    rows.push_back(ColumnsOf(outcome));
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-      widths[i] = std::max(widths[i], rows.back()[i].size());
-    }
+  for (const ProbeColumns& row : rows) {
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
   }
   for (const ProbeColumns& row : rows) {
     std::string line;
@@ -92,7 +85,14 @@ void WriteProbeLines(std::ostream& out, std::span<const ProbeOutcome> outcomes) 
   }
 }
 
-void WriteProbeSummaries(std::ostream& out, std::span<const ProbeTally> tallies) {
+void WriteProbeLines(TextSink& out, std::span<const ProbeOutcome> outcomes) {
+  std::vector<ProbeColumns> rows;
+  rows.reserve(outcomes.size());
+  for (const ProbeOutcome& outcome : outcomes) rows.push_back(ColumnsOf(outcome));
+  WriteProbeRows(out, rows);
+}
+
+void WriteProbeSummaries(TextSink& out, std::span<const ProbeTally> tallies) {
   std::size_t width = 0;
   for (const ProbeTally& tally : tallies) width = std::max(width, tally.mnemonic.size());
   for (const ProbeTally& tally : tallies) {

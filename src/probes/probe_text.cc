@@ -1,8 +1,7 @@
 #include "probes/probe_text.h"
 
-#include <cstdio>
-
 #include "base/x87_words.h"
+#include "freestanding/number_digits.h"
 
 namespace torvanix {
 
@@ -23,20 +22,10 @@ const char* VerdictText(Verdict verdict) {
 }
 
 std::string ExtendedText(ExtendedBits bits) {
-  char text[22];
-  std::snprintf(text, sizeof text, "%04X:%016llX", static_cast<unsigned>(bits.signExponent),
-                static_cast<unsigned long long>(bits.significand));
-  return text;
+  return HexText(bits.signExponent, 4) + ":" + HexText(bits.significand, 16);
 }
 
 namespace {
-
-// Returns the low digits hex digits of bits.
-std::string HexText(std::uint64_t bits, int digits) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(bits));
-  return text;
-}
 
 // Returns FCOMI's flags as the ordering they stand for, or as the flags set.
 std::string FlagsText(std::uint8_t flags) {

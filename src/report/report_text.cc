@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
+#include "freestanding/number_digits.h"
 #include "numtext/number_text.h"
 
 namespace torvanix {
 
 std::string PatternText(std::uint64_t bits, Precision type) {
-  char text[17];
-  if (type == Precision::Single) {
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(bits & 0xFFFFFFFF));
-  } else {
-    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
-  }
-  return text;
+  if (type == Precision::Single) return HexText(bits & 0xFFFFFFFF, 8);
+  return HexText(bits, 16);
 }
 
 String ResultText(std::uint64_t bits, Precision type) {
@@ -56,9 +52,7 @@ std::string PrintableText(std::string_view text) {
     } else if (byte >= 0x20 && byte < 0x7F) {  // the blank to the tilde
       printable += c;
     } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(byte));
-      printable += escape;
+      printable += "\\x" + HexText(byte, 2, HexLetters::Lower);
     }
   }
   return printable;

@@ -1,15 +1,12 @@
 #include "selftest/check_mode.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
 #include <string>
-#include <vector>
 
-#include "fpu/float_cases.h"
 #include "numtext/number_text.h"
 #include "probes/instruction_probe.h"
-#include "probes/probe_report.h"
-#include "probes/probe_runner.h"
+#include "probes/probe_text.h"
 #include "report/json_line.h"
 #include "report/report_text.h"
 #include "selftest/self_test_checks.h"
@@ -17,16 +14,6 @@
 namespace torvanix {
 
 namespace {
-
-// One line of the report: the case, what the unit gave, and the verdict.
-struct CheckLine {
-  std::string name;
-  FloatCase floatCase;
-  std::uint64_t result;
-  bool passed;
-  std::optional<Double> difference;  // accuracy checks only
-  GuardedEnd end = GuardedEnd::Finished;
-};
 
 constexpr std::size_t kPatternWidth = 16;
 
@@ -77,10 +64,60 @@ void AddEdgeCaseLines(const FloatUnit& unit, InstructionGuard& guard,
   }
 }
 
+// The 80-bit values a probe's state is made of, each with the name the report gives it.
+struct HeldValue {
+  ExtendedBits bits;
+  const char* name;
+};
+constexpr std::array<HeldValue, 4> kHeldValues = {{
+    {{0x8000000000000000, 0x7FFF}, "+inf"},
+    {{0x8000000000000001, 0x3FFF}, "1 + 2^-63"},
+    {{0xC000000000000000, 0xFFFF}, "the indefinite"},
+    {{0xFFFFFFFFFFFFFFFF, 0x7FFE}, "the largest finite value"},
+}};
+
+// The loads and stores of kHeldValues as the guarded body runs them.
+struct LoadStoreRun {
+  const InstructionTable* table;
+  std::array<ExtendedBits, kHeldValues.size()> stored{};
+  GuardedProgress progress{kHeldValues.size()};  // one piece a value
+};
+
+// Loads and stores each value of kHeldValues in turn: the body the guard runs.
+void LoadAndStore(void* context) {
+  LoadStoreRun& run = *static_cast<LoadStoreRun*>(context);
+  for (std::size_t i = 0; i < kHeldValues.size(); ++i) {
+    run.stored[i] = run.table->LoadStore(kHeldValues[i].bits);
+    run.progress.Finish();
+  }
+}
+
+// Returns the sentence on the first value of kHeldValues that table does not give back whole
+// from FLD and FSTP m80, or nothing when it gives every one back.
+std::optional<std::string> UnheldValue(const InstructionTable& table, InstructionGuard& guard) {
+  LoadStoreRun run{&table};
+  const GuardedEnd end = guard.Run(LoadAndStore, &run, run.progress);
+  if (end != GuardedEnd::Finished) table.Reset();
+  for (std::size_t i = 0; i < kHeldValues.size(); ++i) {
+    const HeldValue& value = kHeldValues[i];
+    std::string gives;
+    if (i >= run.progress.Done()) {
+      gives = GuardedEndText(end == GuardedEnd::Finished ? GuardedEnd::NoAnswer : end);
+    } else if (run.stored[i] != value.bits) {
+      gives = ExtendedText(run.stored[i]);
+    } else {
+      continue;
+    }
+    return std::string("FLD/FSTP m80 of ") + value.name + " gives " + gives +
+           ": every probe below starts from a state this unit cannot hold";
+  }
+  return std::nullopt;
+}
+
 // Writes name, type, operands, result, expected, number text, verdict and, when asked, the
 // difference, each column padded to the widest entry it can hold. A case that never
 // finished has no result, and its reason stands for the number text.
-void WriteLine(std::ostream& out, const CheckLine& line, std::size_t nameWidth, bool verbose) {
+void WriteLine(TextSink& out, const CheckLine& line, std::size_t nameWidth, bool verbose) {
   const FloatCase& c = line.floatCase;
   const bool finished = line.end == GuardedEnd::Finished;
   const std::string second = TakesTwoOperands(c.operation) ? PatternText(c.b, c.type) : "-";
@@ -118,42 +155,74 @@ void WriteJsonCase(std::ostream& out, const CheckLine& line, bool verbose) {
   WriteJsonLine(out, object);
 }
 
+// A sink on a standard output stream.
+class StreamSink final : public TextSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void Write(std::string_view text) override {
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+
+ private:
+  std::ostream& out_;
+};
+
 }  // namespace
 
-int RunCheckMode(std::ostream& out, const FloatUnit& unit, const InstructionTable& instructions,
-                 InstructionGuard& guard, const CheckOptions& options) {
-  // Step 1: the cases, unless only the instructions are asked for; then the probes.
-  std::vector<CheckLine> lines;
-  if (!options.instructionsOnly) {
-    AddSelfTestLines(unit, guard, lines);
-    AddEdgeCaseLines(unit, guard, lines);
+CheckResults RunChecks(const FloatUnit& unit, const InstructionTable& instructions,
+                       InstructionGuard& guard, bool instructionsOnly) {
+  CheckResults results;
+  if (!instructionsOnly) {
+    AddSelfTestLines(unit, guard, results.lines);
+    AddEdgeCaseLines(unit, guard, results.lines);
   }
-  const std::vector<ProbeOutcome> outcomes = RunProbes(instructions, InstructionProbes(), guard);
-  const std::vector<ProbeTally> tallies = TallyProbes(outcomes);
-  // Step 2: the counts of both.
-  auto failed =
-      std::count_if(lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; });
-  for (const ProbeTally& tally : tallies) failed += tally.failed;
-  // An instruction the unit does not have counts neither way.
+  results.outcomes = RunProbes(instructions, InstructionProbes(), guard);
+  results.tallies = TallyProbes(results.outcomes);
+  results.unheldValue = UnheldValue(instructions, guard);
+  return results;
+}
+
+CheckCounts CountChecks(const CheckResults& results) {
+  const auto& lines = results.lines;
+  std::size_t failed = static_cast<std::size_t>(std::count_if(
+      lines.begin(), lines.end(), [](const CheckLine& line) { return !line.passed; }));
+  for (const ProbeTally& tally : results.tallies) failed += static_cast<std::size_t>(tally.failed);
+  const auto& outcomes = results.outcomes;
   const auto notSupported =
       std::count_if(outcomes.begin(), outcomes.end(),
                     [](const ProbeOutcome& o) { return o.verdict == Verdict::NotSupported; });
   const std::size_t total = lines.size() + outcomes.size() - static_cast<std::size_t>(notSupported);
-  const std::size_t passed = total - static_cast<std::size_t>(failed);
-  // Step 3: the lines, the summaries, the last summary.
+  return {total - failed, failed};
+}
+
+void WriteCheckLines(TextSink& out, const CheckResults& results, bool verbose) {
+  if (results.unheldValue) out << *results.unheldValue << '\n';
+  std::size_t nameWidth = 0;
+  for (const CheckLine& line : results.lines) nameWidth = std::max(nameWidth, line.name.size());
+  for (const CheckLine& line : results.lines) WriteLine(out, line, nameWidth, verbose);
+  WriteProbeLines(out, results.outcomes);
+}
+
+void WriteCheckTotal(TextSink& out, const CheckCounts& counts) {
+  out << counts.passed << " passed, " << counts.failed << " failed\n";
+}
+
+int RunCheckMode(std::ostream& out, const FloatUnit& unit, const InstructionTable& instructions,
+                 InstructionGuard& guard, const CheckOptions& options) {
+  const CheckResults results = RunChecks(unit, instructions, guard, options.instructionsOnly);
+  const CheckCounts counts = CountChecks(results);
   if (options.json) {
-    for (const CheckLine& line : lines) WriteJsonCase(out, line, options.verbose);
-    WriteProbeJson(out, outcomes, tallies);
-    WriteJsonLine(out, {{"passed", passed}, {"failed", failed}});
+    if (results.unheldValue) WriteJsonLine(out, {{"finding", *results.unheldValue}});
+    for (const CheckLine& line : results.lines) WriteJsonCase(out, line, options.verbose);
+    WriteProbeJson(out, results.outcomes, results.tallies);
+    WriteJsonLine(out, {{"passed", counts.passed}, {"failed", counts.failed}});
   } else {
-    std::size_t nameWidth = 0;
-    for (const CheckLine& line : lines) nameWidth = std::max(nameWidth, line.name.size());
-    for (const CheckLine& line : lines) WriteLine(out, line, nameWidth, options.verbose);
-    WriteProbeLines(out, outcomes);
-    WriteProbeSummaries(out, tallies);
-    out << passed << " passed, " << failed << " failed\n";
+    StreamSink sink(out);
+    WriteCheckLines(sink, results, options.verbose);
+    WriteProbeSummaries(sink, results.tallies);
+    WriteCheckTotal(sink, counts);
   }
-  return failed == 0 ? 0 : 1;
+  return counts.failed == 0 ? 0 : 1;
 }
 
 }  // namespace torvanix

@@ -53,10 +53,17 @@ inline void CopyBack(const SaveArea& area, X87Frame& frame) {
   }
 }
 
-// Returns true when the processor has FISTTP (SSE3: CPUID leaf 1, ECX bit 0).
+// Returns true when the processor has FISTTP (SSE3: CPUID leaf 1, ECX bit 0). Where there is
+// no CPUID (a 386, an early 486), __get_cpuid finds it so by the ID flag and says no.
 inline bool HasStoreTruncated() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSE3) != 0;
+}
+// Returns true when the processor has FCOMI and FUCOMI: CPUID leaf 1 names an x87 (EDX bit 0)
+// and CMOV (EDX bit 15), which came together with the P6.
+inline bool HasCompareFlags() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (edx & bit_CMOV) != 0 && (edx & 1) != 0;
 }
 
 // Defines Name(frame): the instruction text between FRSTOR and FNSAVE, its memory operand

@@ -249,9 +249,9 @@ inline Extended YLog2X(Extended y, Extended x) {
   return result;
 }
 
-// The comparisons pop both operands (FCOMIP, FSTP): the compiler copies a value it still
-// needs, and a constant loaded only to be compared with costs no pop of its own.
-
+// The comparisons pop both operands (FCOMIP and FSTP, or FCOMPP): the compiler copies a value
+// it still needs, and a constant loaded only to be compared with costs no pop of its own.
+#if !defined(TORVANIX_X87_387)
 // FCOMIP: true when a is above b; false for a NaN on either side.
 inline bool IsAbove(Extended a, Extended b) {
   bool above;
@@ -280,5 +280,35 @@ inline ComparisonFlags CompareFlags(Extended a, Extended b) {
                : "st", "st(1)");
   return flags;
 }
+#else
+// The 387's forms, for a build whose floor is a 386 with a 387 (FCOMI came with the P6):
+// FCOMPP and FNSTSW, whose C0, C2 and C3 FCOMI would have put in CF, PF and ZF. FCOMPP raises
+// IE for a NaN as FCOMI does.
+
+// FCOMPP: the status word after a compared with b, both popped.
+inline std::uint16_t CompareStatus(Extended a, Extended b) {
+  std::uint16_t status;
+  asm volatile("fcompp\n\tfnstsw %0" : "=a"(status) : "t"(a), "u"(b) : "st", "st(1)");
+  return status;
+}
+inline constexpr std::uint16_t kConditionBits = 0x4500;  // C3, C2 and C0
+// True when a is above b (C3, C2 and C0 clear); false for a NaN on either side.
+inline bool IsAbove(Extended a, Extended b) {
+  return (CompareStatus(a, b) & kConditionBits) == 0;
+}
+// True when a equals b (C3 alone); false for a NaN on either side.
+inline bool IsEqual(Extended a, Extended b) {
+  return (CompareStatus(a, b) & kConditionBits) == 0x4000;
+}
+// a compared with b, both popped; the flags FCOMI would set.
+inline ComparisonFlags CompareFlags(Extended a, Extended b) {
+  const std::uint16_t status = CompareStatus(a, b);
+  ComparisonFlags flags;
+  flags.carry = (status & 0x0100) != 0;   // C0
+  flags.parity = (status & 0x0400) != 0;  // C2
+  flags.zero = (status & 0x4000) != 0;    // C3
+  return flags;
+}
+#endif
 
 }  // namespace torvanix::x87

@@ -7,8 +7,7 @@
 #   PROGRAM  the static i386 program inside the image, run here for its list of probes
 #   MODEL    a CPU model from `bochs -help cpu`, such as p2_klamath
 #   FAULTS   the instructions Bochs's x87 is known to get wrong, comma separated
-# Exit 77 (skipped) without bochs. Debian's Bochs has its debugger built in, so its terminal
-# display draws on a pseudo terminal of its own; this script reads that screen away.
+# Exit 77 (skipped) without bochs.
 set -u
 image=$1
 program=$2
@@ -43,21 +42,9 @@ EOF
 echo c >"$work/commands"
 "$program" --check --instructions --unit software >"$work/reference.txt"
 
-started=$(date +%s)
-timeout "$limit_seconds" bochs -q -f "$work/bochsrc" -rc "$work/commands" </dev/null \
-  >"$work/bochs.out" 2>"$work/bochs.err" &
-bochs_pid=$!
-for _ in $(seq 100); do
-  screen=$(grep -o '/dev/pts/[0-9]*' "$work/bochs.err" | head -n 1)
-  [ -n "$screen" ] && break
-  sleep 0.1
-done
-[ -n "$screen" ] || { echo "FAIL: Bochs named no screen"; cat "$work/bochs.err"; exit 1; }
-cat "$screen" >/dev/null 2>&1 &
-drain=$!
-wait "$bochs_pid"
-status=$?
-host_seconds=$(($(date +%s) - started))
+source "$here/bochs_run.sh"
+run_bochs "$work" "$limit_seconds" || exit 1
+status=$bochs_status
 [ "$status" -ne 124 ] || { echo "FAIL: Bochs still running after $limit_seconds s"; exit 1; }
 grep -q 'ACPI control: soft power off' "$work/bochs.log" ||
   { echo "FAIL: the guest did not power off (Bochs's exit status $status)"; tail "$work/bochs.log"; exit 1; }

@@ -94,6 +94,35 @@ class SerialReportTest(unittest.TestCase):
                 found = self.findings(log, faults=faults)
                 self.assertTrue(any(finding in line for line in found), found)
 
+    def test_a_bare_pcs_report_with_its_cases_and_own_groups(self):
+        reference = subprocess.run([PROGRAM, "--check", "--unit", "software"],
+                                   capture_output=True, text=True, check=True).stdout.splitlines()
+        tan = next(i for i, line in enumerate(reference)
+                   if line.startswith("sin 1  ") and "  Double  " in line)
+        lines = list(reference)
+        lines[tan] = lines[tan].replace("  PASS", "  FAIL")
+        total = serial_report.TOTAL.match(lines[-1])
+        group = ["#mf  fwait     -  #MF at fwait  #MF at fwait  exact  a",
+                 "#mf  fstp m64  -  no trap  #MF at fstp m64  FAIL  b",
+                 "#mf  2 probes: 1 exact, 0 within 1 ulp, 1 failed"]
+        lines[-1:] = group + ["%d passed, %d failed" % (int(total["passed"]) + 0,
+                                                         int(total["failed"]) + 2)]
+        log = "\r\n".join(["cpu: 386", "x87: found", "cr0: 00000033 (PE MP ET NE)"] + lines +
+                           ["torvanix exit 1"])
+        fields = ("cpu", "x87", "cr0")
+
+        def findings(faults, case_faults, groups=(("#mf", 2),)):
+            return serial_report.findings(serial_report.report_lines(log), reference, faults, [],
+                                          [], fields, case_faults, groups)
+
+        self.assertEqual(findings({"#mf"}, {"Double sin 1"}), [])
+        self.assertEqual(findings({"*"}, {"*"}), [])
+        self.assertIn("case Double sin 1: fails", findings({"#mf"}, set()))
+        self.assertIn("case Single sin 1: expected to fail, but passes",
+                      findings({"#mf"}, {"Double sin 1", "Single sin 1"}))
+        self.assertIn("irq13: no summary line", findings({"#mf"}, {"Double sin 1"},
+                                                         (("#mf", 2), ("irq13", 2))))
+
     def test_the_flags_asked_for(self):
         log = self.guest_log(self.probes, 0)
         self.assertEqual(self.findings(log, flags=["sse2"]), ["the flags do not list sse2"])

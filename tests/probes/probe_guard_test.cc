@@ -77,9 +77,9 @@ TEST(ProbeGuardTest, AStoppedInstructionFailsItsProbesWithTheReasonAndTheRunGoes
       EXPECT_EQ(outcome.end, spoilt ? fault.end : sound) << outcome.probe->note;
       EXPECT_EQ(outcome.verdict == Verdict::Failed, spoilt) << outcome.probe->note;
     }
-    std::ostringstream lines;
+    StringSink lines;
     WriteProbeLines(lines, outcomes);
-    EXPECT_NE(lines.str().find(std::string("  ") + fault.reason + "  "), std::string::npos);
+    EXPECT_NE(lines.Text().find(std::string("  ") + fault.reason + "  "), std::string::npos);
   }
 }
 

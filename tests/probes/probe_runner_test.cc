@@ -25,9 +25,9 @@ std::string NotExact(const std::vector<ProbeOutcome>& outcomes) {
   for (const ProbeOutcome& outcome : outcomes) {
     if (outcome.verdict != Verdict::Exact) shown.push_back(outcome);
   }
-  std::ostringstream text;
+  StringSink text;
   WriteProbeLines(text, shown);
-  return text.str();
+  return text.Text();
 }
 
 #if TORVANIX_HAS_X87

@@ -327,6 +327,48 @@ TEST(CheckModeTest, ACaseThatNeverFinishesFailsWithItsReason) {
   EXPECT_EQ(lines.back(), Summary(1));
 }
 
+// A unit that holds its registers as Doubles, as DOSBox does: +inf comes back with a Double's
+// exponent, and a 64-bit significand rounded to 53 bits.
+ExtendedBits HeldAsDouble(ExtendedBits bits) {
+  if (bits == ExtendedBits{0x8000000000000000, 0x7FFF}) return {0x8000000000000000, 0x43FF};
+  const std::uint64_t half = std::uint64_t{1} << 10;
+  const std::uint64_t kept = bits.significand & ~(2 * half - 1);
+  return {(bits.significand & (2 * half - 1)) >= half ? kept + 2 * half : kept, bits.signExponent};
+}
+ExtendedBits HeldOnlyAfterOneValue(ExtendedBits bits) {
+  if (bits.signExponent != 0x7FFF) testing::ExecuteIllegalInstruction();
+  return bits;
+}
+
+TEST(CheckModeTest, AUnitThatCannotHoldAnEightyBitValueSaysSoFirst) {
+  struct Fault {
+    ExtendedBits (*loadStore)(ExtendedBits);
+    const char* first;
+  };
+  const Fault faults[] = {
+      {HeldAsDouble,
+       "FLD/FSTP m80 of +inf gives 43FF:8000000000000000: every probe below "
+       "starts from a state this unit cannot hold"},
+      {HeldOnlyAfterOneValue,
+       "FLD/FSTP m80 of 1 + 2^-63 gives illegal instruction: every probe "
+       "below starts from a state this unit cannot hold"},
+  };
+  for (const Fault& fault : faults) {
+    InstructionTable table = testing::SoundTable();
+    table.LoadStore = fault.loadStore;
+    const Report report = RunCheck(testing::TestFloatUnit(), {.instructionsOnly = true}, &table);
+    const std::vector<std::string> lines = Lines(report.text);
+    EXPECT_EQ(lines.front(), fault.first);
+    EXPECT_EQ(lines.back(), Summary(0, false)) << "the sentence counts as no probe";
+    const Report json =
+        RunCheck(testing::TestFloatUnit(), {.json = true, .instructionsOnly = true}, &table);
+    EXPECT_EQ(Lines(json.text).front(), std::string("{\"finding\":\"") + fault.first + "\"}");
+  }
+  EXPECT_EQ(Lines(RunCheck(SoftwareFloatUnit(), false).text).size(),
+            Lines(StoredSoftwareReport()).size())
+      << "a unit that holds every value adds no line";
+}
+
 TEST(CheckModeTest, JsonGivesOneObjectPerLineOfTheReport) {
   const std::vector<std::string> text = Lines(RunCheck(testing::TestFloatUnit(), false).text);
   const std::vector<std::string> json =

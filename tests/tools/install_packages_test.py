@@ -48,7 +48,7 @@ exec "$@"
 """,
 }
 
-ALL_GROUPS = ["test", "bench", "fuzz", "aarch64", "i386", "static"]
+ALL_GROUPS = ["test", "bench", "fuzz", "aarch64", "i386", "static", "floppy"]
 
 
 class Machine:

@@ -1,0 +1,284 @@
+// The program's entry on a bare PC: the check, on the machine's x87 where there is one and on
+// the software unit otherwise, with the bare machine's own probes after the instruction probes;
+// the report to the serial port, the debug port and the screen as it is written, and back into
+// the floppy's REPORT.TXT; then the machine switched off, at once for a script, after the
+// report's pages for a person who chose the check at the boot prompt.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "barepc/bare_probes.h"
+#include "barepc/bios_disk.h"
+#include "barepc/bios_keyboard.h"
+#include "barepc/boot_facts.h"
+#include "barepc/boot_mode.h"
+#include "barepc/floppy_volume.h"
+#include "barepc/interrupt_guard.h"
+#include "barepc/interrupts.h"
+#include "barepc/machine.h"
+#include "barepc/power.h"
+#include "barepc/processor.h"
+#include "barepc/real_mode.h"
+#include "barepc/report_screen.h"
+#include "barepc/report_sinks.h"
+#include "barepc/runtime/runtime.h"
+#include "fpu/float_unit.h"
+#include "freestanding/number_digits.h"
+#include "probes/instruction_table.h"
+#include "selftest/check_mode.h"
+
+extern "C" {
+[[noreturn]] void BareMain(std::uint32_t magic, const void* information);
+// The linker script's: the image's end, and its static constructors.
+extern unsigned char __image_end[];
+extern void (*__init_array_start[])();
+extern void (*__init_array_end[])();
+}
+
+namespace torvanix::bare {
+
+namespace {
+
+constexpr std::uint32_t kLowArea = 0x1000;
+constexpr std::uint16_t kFirstSerialPort = 0x3F8;
+constexpr std::uint32_t kScreenCells = 0xB8000;
+// The arena takes the memory from the image's end up to this much, or to the memory's end.
+constexpr std::uint32_t kMostArena = 64 << 20;
+constexpr std::uint32_t kOneMiB = 1 << 20;
+// A guarded run on a bare PC is one instruction or one operation: no machine takes seconds.
+constexpr std::chrono::seconds kPatience(5);
+constexpr std::uint32_t kPromptTicks = 2 * kTicksPerSecondTimes1000 / 1000;
+// The exit status of a run the program itself had to stop (an assertion, an exception).
+constexpr int kStoppedStatus = 4;
+constexpr const char* kConfigurationFile = "TORVANIX.CFG";
+constexpr const char* kReportFile = "REPORT.TXT";
+constexpr std::size_t kMostConfigurationBytes = 128;
+
+// The machine as the run finds and keeps it.
+struct Machine {
+  BootFacts boot;
+  ProcessorFacts processor;
+  X87Facts x87;
+  std::uint32_t startCr0 = 0;
+  std::uint32_t checkCr0 = 0;
+  RealMode realMode;
+  SerialPort serial;
+  DebugPort debug;
+  VgaText screen{AtLinear<volatile std::uint16_t>(kScreenCells)};
+  ReportSinks report;
+  std::optional<BiosDisk> disk;
+  std::optional<FloppyVolume> floppy;
+  bool byPerson = false;
+  // The check's unit: the software unit, by choice or for want of an x87.
+  bool softwareUnit = false;
+};
+Machine* gMachine = nullptr;
+
+// Gives the arena the memory above the image, up to the end the loader reports (at least
+// 4 MiB of memory where it reports none).
+void StartMemory(const BootFacts& boot) {
+  const std::uint32_t start = (LinearOf(__image_end) + 0xFFF) & ~0xFFFU;
+  const std::uint32_t kilobytes = boot.memoryAboveOneMiB != 0 ? boot.memoryAboveOneMiB : 3072;
+  const std::uint32_t end = kOneMiB + kilobytes * 1024;
+  StartArena(AtLinear<void>(start), end > start ? std::min(end - start, kMostArena) : 0);
+}
+
+void RunConstructors() {
+  for (auto* constructor = __init_array_start; constructor != __init_array_end; ++constructor) {
+    (*constructor)();
+  }
+}
+
+// Ends the run with status, the machine switched off.
+[[noreturn]] void End(Machine& machine, int status) {
+  SwitchOff(status, machine.realMode, machine.screen);
+}
+
+// Stops a run that cannot go on: why and the exit line to every sink, then the machine off.
+[[noreturn]] void StopRun(std::string_view why) {
+  gMachine->report << why << "\ntorvanix exit " << kStoppedStatus << '\n';
+  End(*gMachine, kStoppedStatus);
+}
+[[noreturn]] void StopOnException(const std::string& text) {
+  StopRun("torvanix: the processor stopped the program: " + text);
+}
+
+// Opens the floppy the program came from, where its own loader booted it from one.
+void OpenFloppy(Machine& machine) {
+  if (!machine.boot.fromOurFloppy) return;
+  machine.disk.emplace(machine.realMode, machine.boot.bootDrive);
+  std::uint8_t boot[kSectorBytes];
+  if (!machine.disk->Read(0, 1, boot)) return;
+  const std::optional<VolumeLayout> layout = ReadLayout(boot);
+  if (!layout) return;
+  machine.disk->SetGeometry(layout->sectorsPerTrack, layout->heads);
+  machine.floppy.emplace();
+  if (!machine.floppy->Open(*machine.disk)) machine.floppy.reset();
+}
+
+// Returns the mode the floppy's TORVANIX.CFG or the command line names, or a key at the
+// two-second prompt; the prompt shows on the screen and the serial port.
+ModeChoice ChooseMode(Machine& machine) {
+  std::optional<std::string> given;
+  std::string origin = "the command line";
+  if (machine.floppy) {
+    given = machine.floppy->ReadFile(kConfigurationFile, kMostConfigurationBytes);
+    origin = kConfigurationFile;
+  } else if (machine.boot.commandLine[0] != '\0') {
+    given = ModeWords(machine.boot.commandLine);
+    if (given->empty()) given.reset();
+  }
+  ModeChoice choice = ChoiceOf(given, origin);
+  const std::string prompt = "torvanix: the check starts in 2 s (" +
+                             (given ? origin + " says so" : std::string("the default")) +
+                             "); press C to run it and page through its report here\n";
+  machine.screen << prompt;
+  machine.serial << prompt;
+  const std::uint32_t start = TimerTicks();
+  while (TimerTicks() - start < kPromptTicks) {
+    if (const std::optional<BiosKey> key = TakeKey(machine.realMode)) {
+      if (const std::optional<BootMode> mode = ModeOfKey(key->character)) {
+        choice.request.mode = *mode;
+        choice.byPerson = true;
+        break;
+      }
+    }
+    WaitForInterrupt();
+  }
+  return choice;
+}
+
+// Writes the lines that head the report: the program and its loader, the processor, the
+// x87 and CR0.
+void WriteHeading(Machine& machine, const ModeChoice& choice) {
+  TextSink& out = machine.report;
+  out << "torvanix " TORVANIX_VERSION ": the check on a bare PC, started by ";
+  if (machine.boot.fromOurFloppy) {
+    out << "the floppy's own loader from drive " << HexText(machine.boot.bootDrive, 2) << '\n';
+  } else if (machine.boot.loaderName[0] != '\0') {
+    out << machine.boot.loaderName << '\n';
+  } else {
+    out << "a Multiboot loader\n";
+  }
+  out << "cpu: " << ProcessorText(machine.processor) << '\n';
+  out << "x87: " << X87Text(machine.x87, machine.softwareUnit) << '\n';
+  out << "cr0: " << ControlRegisterText(machine.startCr0) << " at start, "
+      << ControlRegisterText(machine.checkCr0) << " for the check\n";
+  if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
+}
+
+// Returns text with each line end as CR LF, as a DOS file has them.
+std::string WithDosLineEnds(const std::string& text) {
+  std::string dos;
+  dos.reserve(text.size() + text.size() / 32);
+  for (const char c : text) {
+    if (c == '\n') dos += '\r';
+    dos += c;
+  }
+  return dos;
+}
+
+// Writes the report into the floppy's REPORT.TXT; returns a line that says why not, or "".
+std::string WriteBack(Machine& machine, const std::string& text) {
+  if (!machine.boot.fromOurFloppy) return "";
+  if (!machine.floppy) return "torvanix: REPORT.TXT not written: the floppy cannot be read";
+  switch (machine.floppy->WriteFile(kReportFile, WithDosLineEnds(text))) {
+    case FloppyVolume::Written::Whole:
+      return "";
+    case FloppyVolume::Written::NoRoom:
+      return "torvanix: REPORT.TXT not written: the floppy has no room for it";
+    case FloppyVolume::Written::NoEntry:
+      return "torvanix: REPORT.TXT not written: the floppy's root directory is full";
+    case FloppyVolume::Written::DiskError:
+      break;
+  }
+  return "torvanix: REPORT.TXT not written whole: the floppy gave an error";
+}
+
+// Shows the summary screen, and for a person the report's pages until a key ends them.
+void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const std::string& total,
+                const std::string& exitLine) {
+  const std::vector<std::string> summary =
+      SummaryScreen(tallies, total, exitLine, machine.byPerson);
+  machine.screen.Show(summary);
+  if (!machine.byPerson) return;
+  ReportPager pager(LinesOf(machine.report.Text()));
+  if (!pager.Press(WaitForKey(machine.realMode).scanCode)) return;
+  do {
+    machine.screen.Show(pager.Screen());
+  } while (pager.Press(WaitForKey(machine.realMode).scanCode));
+}
+
+// Runs the check and its report; returns the exit status.
+int RunTheCheck(Machine& machine) {
+  // Step 1: the check on the unit there is, then the bare machine's probes.
+  const bool hardware = !machine.softwareUnit;
+  const FloatUnit& unit = hardware ? X87FloatUnit() : SoftwareFloatUnit();
+  const InstructionTable& table = hardware ? X87InstructionTable() : SoftInstructionTable();
+  InterruptGuard guard(kPatience);
+  const CheckResults results = RunChecks(unit, table, guard, false);
+  const BareProbeResults bare =
+      RunBareProbes(machine.processor, machine.x87, machine.checkCr0, guard, machine.realMode);
+  // Step 2: the report, the bare machine's lines and summaries after the instructions'.
+  TextSink& out = machine.report;
+  WriteCheckLines(out, results, false);
+  WriteProbeRows(out, bare.rows);
+  WriteProbeSummaries(out, results.tallies);
+  WriteProbeSummaries(out, bare.tallies);
+  CheckCounts counts = CountChecks(results);
+  for (const ProbeTally& tally : bare.tallies) {
+    counts.passed += static_cast<std::size_t>(tally.exact + tally.oneUnit + tally.makersChoice);
+    counts.failed += static_cast<std::size_t>(tally.failed);
+  }
+  StringSink total;
+  WriteCheckTotal(total, counts);
+  out << total.Text();
+  // Step 3: the copy on the floppy, which ends with the exit line too, then the exit line.
+  const int status = counts.failed == 0 ? 0 : 1;
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
+  const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
+  if (!unwritten.empty()) out << unwritten << '\n';
+  out << exitLine << '\n';
+  std::vector<ProbeTally> tallies = results.tallies;
+  tallies.insert(tallies.end(), bare.tallies.begin(), bare.tallies.end());
+  ShowTheEnd(machine, tallies, total.Text().substr(0, total.Text().size() - 1), exitLine);
+  return status;
+}
+
+}  // namespace
+
+}  // namespace torvanix::bare
+
+extern "C" void BareMain(std::uint32_t magic, const void* information) {
+  using namespace torvanix::bare;
+  // Step 1: what the loader said, before the program's memory covers it; memory; constructors.
+  const BootFacts boot = ReadBootFacts(magic, information);
+  StartMemory(boot);
+  RunConstructors();
+  static Machine machine;
+  gMachine = &machine;
+  machine.boot = boot;
+  // Step 2: interrupts, the way into real mode, the report's sinks, the ways to stop.
+  machine.realMode.Install(kLowArea, StartInterrupts());
+  if (machine.serial.Open(kFirstSerialPort)) machine.report.Add(machine.serial);
+  machine.report.Add(machine.debug);
+  machine.screen.Clear();
+  machine.report.Add(machine.screen);
+  SetStopHandler(StopRun);
+  SetUnexpectedExceptionHandler(StopOnException);
+  // Step 3: the processor, its x87 and the CR0 the check runs with.
+  machine.processor = IdentifyProcessor();
+  machine.x87 = FindTheX87();
+  machine.startCr0 = ReadControlRegister0();
+  machine.checkCr0 = ControlRegisterForCheck(machine.startCr0, machine.processor, machine.x87);
+  WriteControlRegister0(machine.checkCr0);
+  // Step 4: the mode, then the run.
+  OpenFloppy(machine);
+  const ModeChoice choice = ChooseMode(machine);
+  machine.byPerson = choice.byPerson;
+  machine.softwareUnit = choice.request.softwareUnit || !machine.x87.present;
+  machine.screen.Clear();
+  WriteHeading(machine, choice);
+  End(machine, RunTheCheck(machine));
+}
