@@ -123,6 +123,7 @@ int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
   int number = 0;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
+      if (!out.good() || (options.stop != nullptr && options.stop->Requested())) return 0;
       const LoopPlace place{++number, runs};
       const Measurement m = MeasureLoop(clock, progress, bench, options.unit, type, place);
       progress.Wipe();
@@ -131,6 +132,7 @@ int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
       } else {
         WriteTextLine(out, m, repeated);
       }
+      out.flush();  // a run ended early keeps every line done
     }
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "fpu/float_unit.h"
 #include "screen/clocks.h"
 
@@ -17,6 +18,7 @@ struct BenchOptions {
   UnitKind unit = kDefaultUnit;  // whose loops run
   bool showProgress = false;     // a progress line on err once the run takes more than a second
   std::size_t columns = 80;      // the width of the terminal err is, for the progress line
+  const StopRequest* stop = nullptr;  // ends the run after the loop in hand; nullptr for never
 };
 
 // The minimum and median of a loop's nanoseconds per repetition; an even count takes the
@@ -31,9 +33,10 @@ struct TimingSummary {
 TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t repetitions);
 
 // Runs every benchmark loop of the options' unit, Single then Double, in menu order, each on
-// its fixed operands, and writes one line per loop to out, and the progress line (if shown)
-// to err. The clock is read just before and just after each run, and once at the start
-// where the progress line may show. Returns 0.
+// its fixed operands, and writes one line per loop to out, flushed as soon as the loop is
+// done, and the progress line (if shown) to err. The clock is read just before and just after
+// each run, and once at the start where the progress line may show. A stop, or a line that
+// does not reach out, ends the run after the loop in hand. Returns 0.
 int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
                  const BenchOptions& options);
 

@@ -58,6 +58,10 @@ std::string PrintableText(std::string_view text) {
   return printable;
 }
 
+std::string QuotedText(std::string_view text) {
+  return "'" + PrintableText(text) + "'";
+}
+
 std::string NanosecondsText(double nanoseconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", nanoseconds);
