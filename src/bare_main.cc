@@ -272,6 +272,7 @@ class BenchLines final : public BenchObserver {
   void Measured(const BenchMeasurement& measurement) override {
     WriteBenchLine(out_, measurement, repeated_);
   }
+  bool GoOn() override { return true; }
 
  private:
   TextSink& out_;

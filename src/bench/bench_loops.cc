@@ -33,6 +33,7 @@ void RunBenchLoops(MonotonicClock& clock, UnitKind unit, int runs, BenchObserver
   int number = 0;
   for (const BenchmarkDefinition& bench : kBenchmarkTable) {
     for (Precision type : {Precision::Single, Precision::Double}) {
+      if (!observer.GoOn()) return;
       ++number;
       ProgramState vars = StandardOperandVariables(bench);
       const TimedLoop loop = LoopOf(bench, unit, type);

@@ -63,6 +63,10 @@ class StreamObserver final : public BenchObserver {
       StreamSink sink(out_);
       WriteBenchLine(sink, measurement, options_.repeat > 0);
     }
+    out_.flush();  // a run ended early keeps every line done
+  }
+  bool GoOn() override {
+    return out_.good() && (options_.stop == nullptr || !options_.stop->Requested());
   }
   int Runs() const { return options_.repeat > 0 ? options_.repeat : 1; }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "base/stop_request.h"
 #include "bench/benchmark_table.h"
 #include "fpu/float_unit.h"
 #include "freestanding/text_sink.h"
@@ -19,6 +20,7 @@ struct BenchOptions {
   UnitKind unit = kDefaultUnit;  // whose loops run
   bool showProgress = false;     // a progress line on err once the run takes more than a second
   std::size_t columns = 80;      // the width of the terminal err is, for the progress line
+  const StopRequest* stop = nullptr;  // ends the run after the loop in hand; nullptr for never
 };
 
 // The minimum and median of a loop's nanoseconds per repetition; an even count takes the
@@ -50,19 +52,23 @@ class BenchObserver {
                         Precision type, int number, int runsDone) = 0;
   // After all runs of a loop.
   virtual void Measured(const BenchMeasurement& measurement) = 0;
+  // Returns whether the run goes on, asked before each loop: false ends it.
+  virtual bool GoOn() = 0;
 };
 
 // Runs every benchmark loop of unit, Single then Double, in menu order, each on its fixed
-// operands, runs times; the clock is read just before and just after each run.
+// operands, runs times, while the observer says to go on; the clock is read just before and
+// just after each run.
 void RunBenchLoops(MonotonicClock& clock, UnitKind unit, int runs, BenchObserver& observer);
 
 // Writes the text report's line of one loop: its result and its time per repetition, or the
 // minimum and median of its runs where it was repeated.
 void WriteBenchLine(TextSink& out, const BenchMeasurement& measurement, bool repeated);
 
-// Runs every loop of the options' unit and writes one line per loop to out, and the progress
-// line (if shown) to err; the clock is read once more at the start where the progress line
-// may show. Returns 0.
+// Runs every loop of the options' unit and writes one line per loop to out, flushed as soon
+// as the loop is done, and the progress line (if shown) to err; the clock is read once more
+// at the start where the progress line may show. A stop, or a line that does not reach out,
+// ends the run after the loop in hand. Returns 0.
 int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
                  const BenchOptions& options);
 

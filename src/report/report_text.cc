@@ -60,6 +60,10 @@ std::string PrintableText(std::string_view text) {
   return printable;
 }
 
+std::string QuotedText(std::string_view text) {
+  return "'" + PrintableText(text) + "'";
+}
+
 // As the C library's "%.2f" writes it, worked out in integers: the value in hundredths,
 // rounded once from its exact binary value to the nearest, an exact half to the even one.
 std::string NanosecondsText(double nanoseconds) {
