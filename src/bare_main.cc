@@ -159,7 +159,7 @@ ModeChoice ChooseMode(Machine& machine) {
 }
 
 // Writes the lines that head the report: the program, its mode and its loader, the
-// processor, the x87 and CR0.
+// processor, the x87 and CR0. (A configuration that names no mode the prompt has said.)
 void WriteHeading(Machine& machine, const ModeChoice& choice) {
   TextSink& out = machine.report;
   out << "torvanix " TORVANIX_VERSION ": " << ModeName(choice.request.mode)
@@ -176,7 +176,6 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
   out << "cr0: " << ControlRegisterText(machine.startCr0) << " at start, "
       << ControlRegisterText(machine.checkCr0) << " for the "
       << (choice.request.mode == BootMode::Check ? "check" : "run") << '\n';
-  if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
 }
 
 // Returns text with each line end as CR LF, as a DOS file has them.

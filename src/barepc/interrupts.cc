@@ -1,5 +1,6 @@
 #include "barepc/interrupts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "barepc/interrupt_guard.h"
@@ -139,8 +140,13 @@ std::uint64_t TimerCounts() {
   const bool tickWaiting = (ReadPort8(kMasterCommand) & 1) != 0;
   const std::uint32_t elapsed = (kCountsPerTick - counter) % kCountsPerTick;
   if (tickWaiting && elapsed < kCountsPerTick / 2) ++ticks;
+  // Step 3: never below an earlier reading, which a PIC that shows a request a moment late
+  // could otherwise give, a tick back.
+  static std::uint64_t last = 0;
+  last = std::max(last, ticks * kCountsPerTick + elapsed);
+  const std::uint64_t counts = last;
   RestoreInterrupts(flags);
-  return ticks * kCountsPerTick + elapsed;
+  return counts;
 }
 
 std::string ExceptionText(const InterruptFrame& frame) {

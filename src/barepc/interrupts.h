@@ -48,7 +48,7 @@ void SetIrqHandler(std::uint32_t irq, void (*handler)());
 // Returns the ticks since StartInterrupts, in protected mode (real-mode calls do not count).
 std::uint32_t TimerTicks();
 // Returns the PIT's counts (kTimerHertz a second) since StartInterrupts: the ticks and how far
-// the counter has come into the present one, read together.
+// the counter has come into the present one, read together; no reading is below an earlier one.
 std::uint64_t TimerCounts();
 
 // Returns what a report says of an exception: "exception 13 (#GP) at 0010A2F4, error code 0000".
