@@ -94,7 +94,7 @@ bench:
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
-FUZZ_TARGETS ?= numeric_entry number_text line_editor
+FUZZ_TARGETS ?= numeric_entry number_text line_editor merge_reader eval_arguments
 fuzz:
 	$(PACKAGES) fuzz
 	cmake -S . -B $(FUZZ_DIR) -DTORVANIX_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \
@@ -205,6 +205,13 @@ test-floppy: floppy program
 	  "$(QEMU_CASE_FAULTS)"
 	python3 tools/doc_samples.py --check-files $(FLOPPY_DIR)
 
+# The floppy as built, its menus, booted under qemu-system-i386 -cpu 486 and driven through
+# QEMU's monitor: the Main Menu, a benchmark with its operands typed, the self-test and
+# Terminate Test; then Ctrl-Break in an entry. Its screens stay in $(FLOPPY_DIR)/menus-*.txt.
+.PHONY: test-floppy-menus
+test-floppy-menus: floppy
+	python3 tests/barepc/qemu_menus.py $(FLOPPY_DIR)
+
 # The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
 # against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
 # on some operands; the waiting instruction run through before IRQ 13), and in DOSBox 0.74 by
@@ -213,12 +220,16 @@ test-floppy: floppy program
 BOCHS_FLOPPY_FAULTS ?= fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1,irq13
 DOSBOX_CPUTYPE ?= auto
 DOSBOX_CORE ?= auto
-.PHONY: test-floppy-bochs test-floppy-dosbox
+.PHONY: test-floppy-bochs test-floppy-dosbox test-floppy-menus-bochs
 test-floppy-bochs: floppy program
 	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
 test-floppy-dosbox: floppy program
 	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
 	  $(DOSBOX_CORE)
+# The floppy's menus in Bochs's terminal display, through a tmux pane: the Main Menu, the
+# self-test and Terminate Test; some 20 s, not part of CI.
+test-floppy-menus-bochs: floppy
+	bash tests/barepc/bochs_menus.sh $(FLOPPY_DIR)
 
 # The DOS program, build/dos/TORVANIX.EXE: the same program as the floppy's, started from the
 # DOS prompt of a 386 or later by a real-mode stub of its own, built by the bare toolchain file

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "compare/block_runner.h"
-#include "compare/compare_mode.h"
 #include "compare/exhaustive_comparison.h"
 #include "compare/operation_comparison.h"
+#include "compare_report/compare_mode.h"
 #include "ratio_table.h"
 
 namespace torvanix {

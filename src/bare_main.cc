@@ -1,14 +1,18 @@
-// The program's entry on a bare PC: the check, on the machine's x87 where there is one and on
-// the software unit otherwise, with the bare machine's own probes after the instruction probes;
-// the report to the serial port, the debug port and the screen as it is written, and back into
-// the floppy's REPORT.TXT; then the machine switched off, at once for a script, after the
-// report's pages for a person who chose the check at the boot prompt.
+// The program's entry on a bare PC, in the mode TORVANIX.CFG, the command line or a key at the
+// boot prompt chooses: the menus (the default), on the PC's own screen, keyboard, speaker and
+// clock until Terminate Test; or the check, on the machine's x87 where there is one and on the
+// software unit otherwise, with the bare machine's own probes after the instruction probes; or
+// the benchmarks' loops as --bench times them. The check's and the benchmarks' report goes to
+// the serial port, the debug port and the screen as it is written, and back into the floppy's
+// REPORT.TXT. Then the machine is switched off: at once for a script, after the report's pages
+// for a person who chose the check at the boot prompt.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "barepc/bare_check.h"
+#include "bare_menus.h"
+#include "bare_runs.h"
 #include "barepc/bios_disk.h"
 #include "barepc/bios_keyboard.h"
 #include "barepc/boot_facts.h"
@@ -22,6 +26,7 @@
 #include "barepc/report_screen.h"
 #include "barepc/report_sinks.h"
 #include "barepc/runtime/runtime.h"
+#include "fpu/float_unit.h"
 #include "freestanding/number_digits.h"
 
 extern "C" {
@@ -114,9 +119,12 @@ ModeChoice ChooseMode(Machine& machine) {
     if (given->empty()) given.reset();
   }
   ModeChoice choice = ChoiceOf(given, origin);
-  const std::string prompt = "torvanix: the check starts in 2 s (" +
-                             (given ? origin + " says so" : std::string("the default")) +
-                             "); press C to run it and page through its report here\n";
+  const bool one = choice.request.mode == BootMode::Check;
+  const std::string why = given && choice.note.empty() ? origin + " says so" : "the default";
+  const std::string prompt =
+      (choice.note.empty() ? "" : "torvanix: " + choice.note + "\n") +
+      "torvanix: " + ModeName(choice.request.mode) + (one ? " starts" : " start") + " in 2 s (" +
+      why + "); press C for the check and its report's pages here, M for the menus\n";
   machine.screen << prompt;
   machine.serial << prompt;
   const std::uint32_t start = TimerTicks();
@@ -133,11 +141,17 @@ ModeChoice ChooseMode(Machine& machine) {
   return choice;
 }
 
-// Writes the lines that head the report: the program and its loader, the processor, the
-// x87 and CR0.
+// Returns the machine as a run takes it.
+BareMachine TheMachine(Machine& machine) {
+  return {machine.processor, machine.x87, machine.checkCr0, machine.realMode};
+}
+
+// Writes the lines that head the report: the program, its mode and its loader, the
+// processor, the x87 and CR0. (A configuration that names no mode the prompt has said.)
 void WriteHeading(Machine& machine, const ModeChoice& choice) {
   TextSink& out = machine.report;
-  out << "torvanix " TORVANIX_VERSION ": the check on a bare PC, started by ";
+  out << "torvanix " TORVANIX_VERSION ": " << ModeName(choice.request.mode)
+      << " on a bare PC, started by ";
   if (machine.boot.fromOurFloppy) {
     out << "the floppy's own loader from drive " << HexText(machine.boot.bootDrive, 2) << '\n';
   } else if (machine.boot.loaderName[0] != '\0') {
@@ -145,9 +159,8 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
   } else {
     out << "a Multiboot loader\n";
   }
-  WriteMachineLines(out, {machine.processor, machine.x87, machine.checkCr0, machine.realMode},
-                    machine.startCr0, machine.softwareUnit);
-  if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
+  WriteMachineLines(out, TheMachine(machine), machine.startCr0, machine.softwareUnit,
+                    choice.request.mode == BootMode::Check ? "check" : "run");
 }
 
 // Returns text with each line end as CR LF, as a DOS file has them.
@@ -192,20 +205,40 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const 
   } while (pager.Press(WaitForKey(machine.realMode).scanCode));
 }
 
+// Writes the report's copy on the floppy, which ends with the exit line too, then the exit
+// line; returns the exit line.
+std::string EndReport(Machine& machine, int status) {
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
+  const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
+  if (!unwritten.empty()) machine.report << unwritten << '\n';
+  machine.report << exitLine << '\n';
+  return exitLine;
+}
+
 // Runs the check and its report; returns the exit status.
 int RunTheCheck(Machine& machine) {
-  // Step 1: the check and the bare machine's probes, their lines and summaries.
-  const BareCheckReport check = RunBareCheck(
-      machine.report, {machine.processor, machine.x87, machine.checkCr0, machine.realMode},
-      {.softwareUnit = machine.softwareUnit, .patience = kPatience});
-  // Step 2: the copy on the floppy, which ends with the exit line too, then the exit line.
-  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{check.status});
-  const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
-  TextSink& out = machine.report;
-  if (!unwritten.empty()) out << unwritten << '\n';
-  out << exitLine << '\n';
+  const BareCheckReport check =
+      RunBareCheck(machine.report, TheMachine(machine),
+                   {.softwareUnit = machine.softwareUnit, .patience = kPatience});
+  const std::string exitLine = EndReport(machine, check.status);
   ShowTheEnd(machine, check.tallies, check.total, exitLine);
   return check.status;
+}
+
+// Runs the benchmarks' loops as --bench does and writes their report; returns 0.
+int RunTheBenchmarks(Machine& machine, const ModeRequest& request) {
+  RunBareBenchmarks(machine.report, machine.processor, machine.softwareUnit, request.repeat);
+  EndReport(machine, 0);
+  return 0;
+}
+
+// The menus' end: the exit line for a script on the serial and debug ports alone (the screen
+// keeps the last menu), then the machine switched off.
+[[noreturn]] void EndTheMenus(int status, TextSink& screen) {
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status}) + "\n";
+  gMachine->serial << exitLine;
+  gMachine->debug << exitLine;
+  SwitchOff(status, gMachine->realMode, screen);
 }
 
 }  // namespace
@@ -239,7 +272,12 @@ extern "C" void BareMain(std::uint32_t magic, const void* information) {
   const ModeChoice choice = ChooseMode(machine);
   machine.byPerson = choice.byPerson;
   machine.softwareUnit = choice.request.softwareUnit || !machine.x87.present;
+  const torvanix::FloatUnit& unit =
+      machine.softwareUnit ? torvanix::SoftwareFloatUnit() : torvanix::X87FloatUnit();
+  if (choice.request.mode == BootMode::Menus) RunPcMenus(unit, EndTheMenus);
   machine.screen.Clear();
   WriteHeading(machine, choice);
+  if (choice.request.mode == BootMode::Bench)
+    End(machine, RunTheBenchmarks(machine, choice.request));
   End(machine, RunTheCheck(machine));
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "barepc/bare_check.h"
+#include "bare_menus.h"
+#include "bare_runs.h"
 #include "barepc/boot_facts.h"
 #include "barepc/dos_arguments.h"
 #include "barepc/dos_output.h"
@@ -21,9 +22,11 @@
 #include "barepc/processor.h"
 #include "barepc/real_mode.h"
 #include "barepc/runtime/runtime.h"
-#include "compare/eval_mode.h"
+#include "compare_report/eval_mode.h"
 #include "control/command_line.h"
+#include "fpu/float_unit.h"
 #include "freestanding/number_digits.h"
+#include "probes/instruction_table.h"
 
 extern "C" {
 [[noreturn]] void BareMain(std::uint32_t magic, const void* information);
@@ -126,22 +129,48 @@ CommandLine ArgumentsOf(const char* tail) {
   return ParseCommandLine(std::span<const char* const>(arguments.data(), arguments.size()));
 }
 
+// Returns true where the run computes on the software unit: asked for, or for want of an x87.
+bool OnSoftwareUnit(const DosMachine& machine, const CommandLine& line) {
+  return line.unit == UnitKind::Software || !machine.x87.present;
+}
+
+// Returns the machine as a run takes it.
+BareMachine TheMachine(DosMachine& machine) {
+  return {machine.processor, machine.x87, machine.checkCr0, machine.realMode};
+}
+
+// Writes the lines that head a report: the program, the run and DOS; the processor, the x87
+// and CR0.
+void WriteHeading(DosMachine& machine, TextSink& out, const CommandLine& line, const char* run) {
+  out << "torvanix " TORVANIX_VERSION ": the " << run << " on a PC, started from DOS "
+      << DosVersionText(machine.dos) << " in real mode\n";
+  WriteMachineLines(out, TheMachine(machine), machine.startCr0, OnSoftwareUnit(machine, line), run);
+}
+
 // Runs the check with its heading; returns its status.
 int RunTheCheck(DosMachine& machine, TextSink& out, const CommandLine& line) {
-  const bool softwareUnit = line.unit == UnitKind::Software || !machine.x87.present;
-  const BareCheckMachine checked{machine.processor, machine.x87, machine.checkCr0,
-                                 machine.realMode};
-  out << "torvanix " TORVANIX_VERSION ": the check on a PC, started from DOS "
-      << DosVersionText(machine.dos) << " in real mode\n";
-  WriteMachineLines(out, checked, machine.startCr0, softwareUnit);
+  WriteHeading(machine, out, line, "check");
   const BareCheckReport check =
-      RunBareCheck(out, checked,
-                   {.softwareUnit = softwareUnit,
+      RunBareCheck(out, TheMachine(machine),
+                   {.softwareUnit = OnSoftwareUnit(machine, line),
                     .verbose = line.verbose,
                     .instructionsOnly = line.instructions,
                     .patience = line.patience.count() != 0 ? line.patience : kPatience});
   out << "torvanix exit " << check.status << '\n';
   return check.status;
+}
+
+// Runs the benchmarks' loops as --bench does, with the check's heading; returns 0.
+int RunTheBenchmarks(DosMachine& machine, TextSink& out, const CommandLine& line) {
+  WriteHeading(machine, out, line, "benchmarks");
+  RunBareBenchmarks(out, machine.processor, OnSoftwareUnit(machine, line), line.repeat);
+  out << "torvanix exit 0\n";
+  return 0;
+}
+
+// The menus' end: back to DOS, the last menu left on the screen.
+[[noreturn]] void EndTheMenus(int status, TextSink&) {
+  Leave(*gMachine, status);
 }
 
 // Runs --eval on the x87 against the software unit; returns its status.
@@ -177,14 +206,11 @@ int RunTheCommandLine(DosMachine& machine, const CommandLine& line) {
     case RunMode::Version:
       out << "torvanix " TORVANIX_VERSION "\n";
       return 0;
-    case RunMode::Interactive:
-      Say(machine,
-          "torvanix: the menus are not in this build of TORVANIX yet; TORVANIX /? "
-          "lists what is");
-      return 1;
     case RunMode::Bench:
-      Say(machine, "torvanix: --bench is not in this build of TORVANIX yet");
-      return kRefusedStatus;
+      return RunTheBenchmarks(machine, out, line);
+    case RunMode::Interactive:
+      RunPcMenus(OnSoftwareUnit(machine, line) ? SoftwareFloatUnit() : X87FloatUnit(),
+                 EndTheMenus);
     case RunMode::Usage:
     case RunMode::Compare:
     case RunMode::Merge:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -62,16 +63,30 @@ int main(int argc, char** argv) {
     // on a terminal.
     const bool errIsTerminal = isatty(STDERR_FILENO) == 1;
     const int columns = torvanix::TerminalColumns(STDERR_FILENO);
-    // A comparison can run for hours: Ctrl-C and SIGTERM end it early with what it has done.
+    // A comparison can run for hours, and a benchmark for minutes: Ctrl-C and SIGTERM end
+    // either early with what it has done, and whatever signal ends it, its progress line is
+    // wiped first.
+    const std::size_t width = columns > 0 ? static_cast<std::size_t>(columns) : 80;
     std::optional<torvanix::InterruptSignals> interrupts;
-    if (commandLine.mode == torvanix::RunMode::Compare) interrupts.emplace();
+    if (commandLine.mode == torvanix::RunMode::Compare ||
+        commandLine.mode == torvanix::RunMode::Bench) {
+      interrupts.emplace();
+      if (errIsTerminal) interrupts->WipeStandardErrorOnEnd(width);
+    }
     torvanix::WriteErrorKeeper keeper(*std::cout.rdbuf());
     std::ostream out(&keeper);
-    const int status = torvanix::RunCommandLine(
-        commandLine, out, std::cerr,
-        {unit, guard, monotonicClock, errIsTerminal,
-         columns > 0 ? static_cast<std::size_t>(columns) : 80, interrupts ? &*interrupts : nullptr,
-         torvanix::ProcessorName(), torvanix::UsableProcessors()});
+    int status = 0;
+    try {
+      status = torvanix::RunCommandLine(
+          commandLine, out, std::cerr,
+          {unit, guard, monotonicClock, errIsTerminal, width, interrupts ? &*interrupts : nullptr,
+           torvanix::ProcessorName(), torvanix::UsableProcessors()});
+    } catch (const std::bad_alloc&) {
+      // Whatever the mode had in hand is lost; what it wrote stays, and one line says why.
+      out.flush();
+      std::fprintf(stderr, "torvanix: out of memory\n");
+      return torvanix::kWriteErrorStatus;
+    }
     const int flushed = StatusAfterFlush(status, out, keeper);
     // A run a signal stopped says so as a process the signal ended would: 128 + its number.
     return interrupts && interrupts->Requested() ? 128 + interrupts->SignalNumber() : flushed;

@@ -11,6 +11,7 @@ inline assembly outside x87/, the one folder that writes the x87's instructions.
 Usage: folder_includes.py [REPOSITORY]   (default: the repository this script lies in)
 """
 
+import argparse
 import pathlib
 import re
 import sys
@@ -143,8 +144,15 @@ def check(repository):
 
 
 def main(arguments):
-    repository = pathlib.Path(arguments[1]) if len(arguments) > 1 else \
-        pathlib.Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(
+        prog="folder_includes.py", formatter_class=argparse.RawDescriptionHelpFormatter,
+        description=__doc__.split("\n\nUsage:")[0])
+    parser.add_argument("repository", nargs="?", type=pathlib.Path,
+                        default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the repository to check (default: the one this script lies in)")
+    repository = parser.parse_args(arguments[1:]).repository
+    if not (repository / "src" / "CMakeLists.txt").is_file():
+        parser.error(f"{repository} holds no src/CMakeLists.txt")
     return 1 if check(repository) else 0
 
 

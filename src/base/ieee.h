@@ -22,6 +22,11 @@ struct SingleFormat {
   static constexpr Bits kQuietBit = 0x00400000;          // top fraction bit, set in a quiet NaN
   static constexpr Bits kPositiveInfinity = 0x7F800000;  // exponent all ones, fraction 0
   static constexpr Bits kDefaultNaN = 0xFFC00000;        // the x87's indefinite: quiet, sign set
+
+  // Returns the biased exponent of a pattern (in the low 32 bits).
+  static constexpr int BiasedExponentOf(std::uint64_t bits) {
+    return static_cast<int>((bits & kExponentField) >> kFractionBits);
+  }
 };
 
 // binary64: 1 sign bit, 11 exponent bits biased by 1023, 52 stored fraction bits.
@@ -37,6 +42,11 @@ struct DoubleFormat {
   static constexpr Bits kQuietBit = 0x0008000000000000;          // top fraction bit
   static constexpr Bits kPositiveInfinity = 0x7FF0000000000000;  // exponent all ones, fraction 0
   static constexpr Bits kDefaultNaN = 0xFFF8000000000000;        // the x87's indefinite
+
+  // Returns the biased exponent of a pattern.
+  static constexpr int BiasedExponentOf(Bits bits) {
+    return static_cast<int>((bits & kExponentField) >> kFractionBits);
+  }
 };
 
 // The x87's double-extended format: 1 sign bit, 15 exponent bits biased by 16383, and a

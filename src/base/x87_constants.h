@@ -29,6 +29,16 @@ inline constexpr ExtendedBits kQuarterPi64 = {kPi64.significand, 0x3FFE};
 inline constexpr ExtendedBits kHalfPi64 = {kPi64.significand, 0x3FFF};
 inline constexpr ExtendedBits kTwoPi64 = {kPi64.significand, 0x4001};
 
+// 2^63: from this magnitude on FSIN, FCOS, FSINCOS and FPTAN leave their finite operand
+// alone and set C2; kTrigonometricRangeExponent is its unbiased exponent.
+inline constexpr int kTrigonometricRangeExponent = 63;
+inline constexpr ExtendedBits kTrigonometricRangeEnd = {
+    ExtendedFormat::kIntegerBit, ExtendedFormat::kBias + kTrigonometricRangeExponent};
+
+// The packed decimal indefinite FBSTP stores for an invalid operand or an empty register:
+// bytes FF FF C0 00 ... 00 from the top.
+inline constexpr ExtendedBits kPackedIndefinite = {0xC000000000000000, 0xFFFF};
+
 // One FPREM step finishes the remainder when the operands' exponents lie less than this far
 // apart.
 inline constexpr int kCompleteStepGap = 64;

@@ -45,6 +45,9 @@ class RowSink {
   virtual void RowDone(std::size_t index, const ComparisonRow& row) = 0;
   // Shows how far the run has come; called a few times a second, on the same thread.
   virtual void ShowProgress(const RunProgress& progress) = 0;
+  // Says that the run compares on threads threads, not the asked ones, since the system made
+  // no more (why, its reason); called once before the first row, on the same thread.
+  virtual void FewerThreads(int threads, int asked, const std::string& why) = 0;
 };
 
 struct RunSettings {
@@ -64,6 +67,9 @@ struct RunOutcome {
 // its own guard from guard (ForAnotherThread), taking them in order of the rows. Each row
 // goes to sink once all its blocks are in and every row before it has gone; when the stop
 // is requested the threads finish their blocks in hand, and the rows done by then go to sink.
+// Where the system makes fewer threads the run goes on with those it made, or where it makes
+// none on the calling thread under guard, and tells sink. An exception in any thread (a
+// failed allocation) stops them all and comes out of RunRows once they have ended.
 RunOutcome RunRows(std::span<const std::unique_ptr<RowWork>> works, InstructionGuard& guard,
                    const RunSettings& settings, RowSink& sink);
 

@@ -84,6 +84,12 @@ constexpr ComparedInstruction kCompared[] = {
 
 }  // namespace
 
+bool SomeUnitsLack(Instruction instruction) {
+  return instruction == Instruction::StoreTruncated16 ||
+         instruction == Instruction::StoreTruncated32 ||
+         instruction == Instruction::StoreTruncated64;
+}
+
 std::uint64_t OperandStreamOf(ComparedInstruction compared) {
   if (compared.control == ControlWord::kReset) {
     return static_cast<std::uint64_t>(compared.instruction);

@@ -28,6 +28,10 @@ std::span<const ComparedInstruction> ComparedInstructions();
 // nothing.
 std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name);
 
+// Returns true for an instruction that some x87 the program runs on lacks, FISTTP (it came
+// with SSE3), whose row a run there leaves out.
+bool SomeUnitsLack(Instruction instruction);
+
 // Returns the stream a row draws its operands from: a reset row its instruction's, as before
 // the control words came, the others one each after the instructions, in the rows' order.
 std::uint64_t OperandStreamOf(ComparedInstruction compared);

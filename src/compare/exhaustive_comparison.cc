@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "compare/operation_comparison.h"
 
@@ -15,7 +16,7 @@ class ExhaustiveOperation final : public RowWork {
                       PatternSpan span)
       : tested_(tested), reference_(reference), operation_(operation), span_(span) {
     assert(!TakesTwoOperands(operation));
-    assert(span.first + span.count <= std::uint64_t{1} << 32);
+    assert(span.first + span.count <= kExhaustiveSets);
   }
 
   ComparisonRow EmptyRow() const override {
@@ -28,13 +29,17 @@ class ExhaustiveOperation final : public RowWork {
     return std::min(block * kExhaustiveBlock, span_.count);
   }
 
-  void CompareBlock(std::uint64_t block, InstructionGuard&, ComparisonRow& row) const override {
-    for (std::uint64_t index = SetsBefore(block); index < SetsBefore(block + 1); ++index) {
-      const std::uint64_t a = span_.first + index;
-      const FloatCase floatCase{"", operation_, Precision::Single, a, 0, 0};
-      CountOperationCase(
-          row, {operation_, Precision::Single, index, a, 0, EvaluateFloatCase(tested_, floatCase),
-                EvaluateFloatCase(reference_, floatCase)});
+  // The block's patterns in runs of the guard of a random block's size, so that the tested
+  // results wait in a small buffer.
+  void CompareBlock(std::uint64_t block, InstructionGuard& guard,
+                    ComparisonRow& row) const override {
+    std::vector<OperationSet> sets;
+    for (std::uint64_t first = SetsBefore(block); first < SetsBefore(block + 1);
+         first += sets.size()) {
+      sets.resize(std::min(kOperationBlock, SetsBefore(block + 1) - first));
+      for (std::size_t i = 0; i < sets.size(); ++i) sets[i] = {span_.first + first + i, 0, 0};
+      CompareOperationSets(tested_, reference_, operation_, Precision::Single, first, sets, guard,
+                           row);
     }
   }
 

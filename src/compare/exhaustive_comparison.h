@@ -13,17 +13,18 @@ namespace torvanix {
 
 // The operand patterns an exhaustive row runs, from first on: every Single, unless a test
 // narrows them.
+inline constexpr std::uint64_t kExhaustiveSets = std::uint64_t{1} << 32;
 struct PatternSpan {
   std::uint64_t first = 0;
-  std::uint64_t count = std::uint64_t{1} << 32;
+  std::uint64_t count = kExhaustiveSets;
 };
 
 // Operands per block: the 2^32 patterns make 2^16 blocks.
 inline constexpr std::uint64_t kExhaustiveBlock = std::uint64_t{1} << 16;
 
 // Returns the row of every pattern of span as the operand of operation, one of one operand,
-// in Single through tested and reference; an operand set's number is its pattern's place in
-// the span.
+// in Single through tested, under the guard, and reference; an operand set's number is its
+// pattern's place in the span.
 std::unique_ptr<RowWork> ExhaustiveRow(const FloatUnit& tested, const FloatUnit& reference,
                                        FloatOperation operation, PatternSpan span = {});
 

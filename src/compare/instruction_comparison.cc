@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/instruction_guard.h"
-#include "compare/instruction_operands.h"
-#include "compare/random_bits.h"
+#include "operands/instruction_operands.h"
+#include "operands/random_bits.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
 #include "probes/units_apart.h"
@@ -73,9 +73,9 @@ std::uint64_t PackedMagnitude(ExtendedBits packed) {
 int BiasedExponentOf(OperandForm form, ExtendedBits x) {
   switch (form) {
     case OperandForm::M32:
-      return static_cast<int>((x.significand >> 23) & 0xFF);
+      return SingleFormat::BiasedExponentOf(x.significand);
     case OperandForm::M64:
-      return static_cast<int>((x.significand >> 52) & 0x7FF);
+      return DoubleFormat::BiasedExponentOf(x.significand);
     case OperandForm::Int16:
       return LoadedExponentOf(IntegerMagnitude(x.significand, 16));
     case OperandForm::Int32:
@@ -106,13 +106,7 @@ class RandomInstructions final : public RowWork {
         count_(count),
         seed_(seed) {}
 
-  ComparisonRow EmptyRow() const override {
-    ComparisonRow row;
-    row.kind = RowKind::Instruction;
-    row.name = ProbeName(compared_.instruction, compared_.control);
-    row.binades.exponentBits = ExponentBitsOf(shape_.operandForm);
-    return row;
-  }
+  ComparisonRow EmptyRow() const override { return EmptyInstructionRow(compared_); }
   std::uint64_t BlockCount() const override {
     return (count_ + kInstructionBlock - 1) / kInstructionBlock;
   }
@@ -214,6 +208,14 @@ CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& test
   ProbeResult testedValue = tested;
   testedValue.status = reference.status;  // the status letters beside each result tell the flags
   return {verdict, ResultsApart(ShapeOf(input.instruction).resultForm, testedValue, reference)};
+}
+
+ComparisonRow EmptyInstructionRow(ComparedInstruction compared) {
+  ComparisonRow row;
+  row.kind = RowKind::Instruction;
+  row.name = ProbeName(compared.instruction, compared.control);
+  row.binades.exponentBits = ExponentBitsOf(ShapeOf(compared.instruction).operandForm);
+  return row;
 }
 
 std::unique_ptr<RowWork> RandomInstructionRow(const InstructionTable& tested,

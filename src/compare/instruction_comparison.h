@@ -32,6 +32,9 @@ struct CaseJudgement {
 CaseJudgement JudgeComparedCase(const ProbeInput& input, const ProbeResult& tested,
                                 const ProbeResult& reference);
 
+// Returns the row of compared, nothing counted, with the binades of its first operand's form.
+ComparisonRow EmptyInstructionRow(ComparedInstruction compared);
+
 // Operand sets per block, each block one guarded run: few enough that a healthy unit never
 // keeps the watchdog waiting, many enough that arming it costs nothing beside them.
 inline constexpr std::uint64_t kInstructionBlock = 1024;

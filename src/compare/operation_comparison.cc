@@ -1,10 +1,12 @@
 #include "compare/operation_comparison.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/ieee.h"
-#include "compare/operation_operands.h"
-#include "compare/random_bits.h"
+#include "base/instruction_guard.h"
+#include "operands/operation_operands.h"
+#include "operands/random_bits.h"
 #include "probes/units_apart.h"
 #include "report/report_text.h"
 
@@ -21,8 +23,42 @@ constexpr FloatOperation kOperations[] = {
 
 // Returns the biased exponent of a pattern of the type.
 int BiasedExponentOf(Precision type, std::uint64_t bits) {
-  return type == Precision::Single ? static_cast<int>((bits >> 23) & 0xFF)
-                                   : static_cast<int>((bits >> 52) & 0x7FF);
+  return type == Precision::Single ? SingleFormat::BiasedExponentOf(bits)
+                                   : DoubleFormat::BiasedExponentOf(bits);
+}
+
+// One block's run of the tested unit as the guarded body runs it: the sets' operands are
+// in place before it starts, and it writes each set's tested result beside them.
+struct TestedRun {
+  const FloatUnit* tested;
+  FloatOperation operation;
+  Precision type;
+  std::span<OperationSet> sets;
+  GuardedProgress progress;
+};
+
+// Computes the tested results from the first set not yet done: the body the guard runs.
+void ComputeTested(void* context) {
+  TestedRun& run = *static_cast<TestedRun*>(context);
+  for (std::size_t index = run.progress.Done(); index < run.sets.size();
+       index = run.progress.Done()) {
+    OperationSet& set = run.sets[index];
+    set.tested = EvaluateFloatCase(*run.tested, {"", run.operation, run.type, set.a, set.b, 0});
+    run.progress.Finish();
+  }
+}
+
+// Counts a set the tested unit stopped on: further apart than any result, and among the
+// stopped examples with the reason.
+void CountStoppedOperationCase(ComparisonRow& row, FloatOperation operation, Precision type,
+                               std::uint64_t index, const OperationSet& set, GuardedEnd end) {
+  ++row.counts.further;
+  ++row.binades.bins[row.binades.BinOf(BiasedExponentOf(type, set.a))][BinadeCounts::kFurther];
+  row.examples.Offer(ExampleGroup::Stopped, static_cast<std::uint64_t>(end), index, [&] {
+    return Example{PatternText(set.a, type),
+                   TakesTwoOperands(operation) ? PatternText(set.b, type) : "", GuardedEndText(end),
+                   "", ""};
+  });
 }
 
 // The row of count random operand sets of one operation at one precision.
@@ -45,18 +81,19 @@ class RandomOperations final : public RowWork {
     return std::min(block * kOperationBlock, count_);
   }
 
-  void CompareBlock(std::uint64_t block, InstructionGuard&, ComparisonRow& row) const override {
+  void CompareBlock(std::uint64_t block, InstructionGuard& guard,
+                    ComparisonRow& row) const override {
     // Each operation and precision has a stream number of its own.
     const std::uint64_t stream =
         static_cast<std::uint64_t>(operation_) * 2 + (type_ == Precision::Double);
     RandomBits random = RandomStream(seed_, stream, block);
-    for (std::uint64_t index = SetsBefore(block); index < SetsBefore(block + 1); ++index) {
+    std::vector<OperationSet> sets(SetsBefore(block + 1) - SetsBefore(block));
+    for (OperationSet& set : sets) {
       const OperandPair operands = DrawOperands(operation_, type_, random);
-      const FloatCase floatCase{"", operation_, type_, operands.a, operands.b, 0};
-      CountOperationCase(
-          row, {operation_, type_, index, operands.a, operands.b,
-                EvaluateFloatCase(tested_, floatCase), EvaluateFloatCase(reference_, floatCase)});
+      set = {operands.a, operands.b, 0};
     }
+    CompareOperationSets(tested_, reference_, operation_, type_, SetsBefore(block), sets, guard,
+                         row);
   }
 
  private:
@@ -164,6 +201,30 @@ void CountOperationCase(ComparisonRow& row, const OperationCase& c) {
                                       PatternText(c.tested, c.type),
                                       PatternText(c.reference, c.type), ""};
                      });
+}
+
+void CompareOperationSets(const FloatUnit& tested, const FloatUnit& reference,
+                          FloatOperation operation, Precision type, std::uint64_t firstIndex,
+                          std::span<OperationSet> sets, InstructionGuard& guard,
+                          ComparisonRow& row) {
+  TestedRun run{&tested, operation, type, sets, GuardedProgress(sets.size())};
+  std::size_t counted = 0;
+  while (counted < sets.size()) {
+    const GuardedEnd end = guard.Run(ComputeTested, &run, run.progress);
+    for (; counted < run.progress.Done(); ++counted) {
+      const OperationSet& set = sets[counted];
+      const std::uint64_t expected =
+          EvaluateFloatCase(reference, {"", operation, type, set.a, set.b, 0});
+      CountOperationCase(
+          row, {operation, type, firstIndex + counted, set.a, set.b, set.tested, expected});
+    }
+    if (counted == sets.size()) break;  // the body finished the block
+    // The set in hand stopped; every operation starts from a reset unit, so the next one
+    // finds the unit as the others did.
+    CountStoppedOperationCase(row, operation, type, firstIndex + counted, sets[counted], end);
+    run.progress.PassOver();
+    ++counted;
+  }
 }
 
 std::unique_ptr<RowWork> RandomOperationRow(const FloatUnit& tested, const FloatUnit& reference,

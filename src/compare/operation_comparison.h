@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "base/instruction_guard.h"
 #include "base/types.h"
 #include "compare/comparison_row.h"
 #include "compare/row_work.h"
@@ -59,12 +60,29 @@ void CountOperationCase(ComparisonRow& row, const OperationCase& operationCase);
 // Returns the row's name and precision, nothing counted, with the binades of the type.
 ComparisonRow EmptyOperationRow(FloatOperation operation, Precision type);
 
+// One operand set of an operation, as patterns: the operands, and the tested unit's result
+// once it is computed.
+struct OperationSet {
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  std::uint64_t tested = 0;
+};
+
+// Computes the tested unit's result of each of sets under guard, which stops an operation
+// that traps or never returns, then the reference's, and counts each set into row, the first
+// of them as the row's operand set firstIndex. A set that stopped counts as further apart,
+// among the stopped examples with its reason.
+void CompareOperationSets(const FloatUnit& tested, const FloatUnit& reference,
+                          FloatOperation operation, Precision type, std::uint64_t firstIndex,
+                          std::span<OperationSet> sets, InstructionGuard& guard,
+                          ComparisonRow& row);
+
 // Operand sets per block of a random row.
 inline constexpr std::uint64_t kOperationBlock = 1024;
 
 // Returns the row of count random operand sets of the operation at the precision through
-// tested and reference, each block drawn from its own generator of the seed, the row's
-// stream (the operation and precision) and the block's number.
+// tested, under the guard, and reference, each block drawn from its own generator of the
+// seed, the row's stream (the operation and precision) and the block's number.
 std::unique_ptr<RowWork> RandomOperationRow(const FloatUnit& tested, const FloatUnit& reference,
                                             FloatOperation operation, Precision type,
                                             std::uint64_t count, std::uint64_t seed);

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "compare/eval_mode.h"
 #include "compare/instruction_comparison.h"
 #include "compare/operation_comparison.h"
+#include "compare_report/eval_mode.h"
 #include "control/option_values.h"
 #include "fpu/float_cases.h"
 #include "report/report_text.h"
@@ -48,7 +48,7 @@ constexpr std::array kOptions = std::to_array<Option>({
     {"--bench", OptionKind::Mode, RunMode::Bench},
     {"--compare", OptionKind::Mode, RunMode::Compare, nullptr, "a count", ReadCompareCount, 0,
      true},
-    {"--merge", OptionKind::Mode, RunMode::Merge, nullptr, "files", ReadMergeFile},
+    {"--merge", OptionKind::Mode, RunMode::Merge, nullptr, "files", ReadMergeFile, 0, true},
     {"--eval", OptionKind::Mode, RunMode::Eval, nullptr, "an instruction or operation",
      ReadEvalName},
     {"--help", OptionKind::Mode, RunMode::Help},
@@ -155,10 +155,10 @@ std::string ApplyOption(CommandLine& line, const Option& option,
   return option.readValue(line, joinedValue ? *joinedValue : arguments[++at]);
 }
 
-// Returns true when the argument, which is no option, is one of the files of --merge or
-// the operands of --eval, and adds it there.
+// Returns true when the argument, which is no option, is one of the files of --merge (before
+// or after its options, as any mode's) or the operands of --eval, and adds it there.
 bool AddPositional(CommandLine& line, std::string_view argument) {
-  if (line.mode == RunMode::Merge && !line.files.empty()) {
+  if (line.mode == RunMode::Merge) {
     line.files.emplace_back(argument);
     return true;
   }
@@ -213,6 +213,8 @@ std::string ModeError(const CommandLine& line, bool seedGiven) {
              "accuracy check";
     case RunMode::Compare:
       return CompareError(line, seedGiven);
+    case RunMode::Merge:
+      return line.files.empty() ? "--merge needs files" : "";
     case RunMode::Eval:
       return EvalError(line.evalName, line.evalOperands);
     default:

@@ -74,8 +74,8 @@ inline constexpr int kWriteErrorStatus = 3;
 // --bench, its instructions too), the guard that keeps an instruction that traps or hangs
 // from ending --check or --compare, the clock (which also times the units for the guard's
 // patience), whether err is a terminal (where --bench and --compare show their progress)
-// and how wide, and for a comparison what may stop it, the processor its header names and
-// the processors it runs on.
+// and how wide, what may stop a comparison or a benchmark, and for a comparison the
+// processor its header names and the processors it runs on.
 struct ModeMachine {
   const FloatUnit& unit;
   InstructionGuard& guard;

@@ -1,16 +1,14 @@
 // Running a scriptable mode that the command line asked for.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <optional>
 
 #include "bench/bench_mode.h"
-#include "compare/compare_mode.h"
-#include "compare/eval_mode.h"
-#include "compare/report_merge.h"
+#include "compare_report/compare_mode.h"
+#include "compare_report/eval_mode.h"
+#include "compare_report/report_merge.h"
 #include "control/command_line.h"
 #include "control/help_text.h"
+#include "control/output_file.h"
 #include "control/patience.h"
+#include "report/report_text.h"
 #include "report/stream_sink.h"
 #include "selftest/check_mode.h"
 
@@ -18,35 +16,25 @@ namespace torvanix {
 
 namespace {
 
-// The file of --svg, opened before the run so that a path that cannot be written is told at
-// once rather than after hours.
-class PictureFile {
- public:
-  explicit PictureFile(const std::string& path) : path_(path) {
-    if (!path.empty()) file_.emplace(path);
-  }
+// Returns true when the --svg file could be made, with a line on err saying why not.
+bool PictureReady(OutputFile& picture, const std::string& path, std::ostream& err) {
+  const std::string error = picture.Check();
+  if (error.empty()) return true;
+  err << "torvanix: --svg: " << PrintableText(path) << ": " << error << '\n';
+  return false;
+}
 
-  // Returns true when there is no file to write, or it is open; otherwise says why on err.
-  bool Ready(std::ostream& err) {
-    if (!file_ || *file_) return true;
-    err << "torvanix: --svg: " << path_ << ": " << std::strerror(errno) << '\n';
-    return false;
-  }
-  std::ostream* Stream() { return file_ ? &*file_ : nullptr; }
-  // Returns status, or kWriteErrorStatus with a line on err when the picture did not all
-  // reach its file.
-  int StatusAfterClose(int status, std::ostream& err) {
-    if (!file_) return status;
-    file_->close();
-    if (*file_) return status;
-    err << "torvanix: --svg: " << path_ << ": write error\n";
-    return kWriteErrorStatus;
-  }
-
- private:
-  std::string path_;
-  std::optional<std::ofstream> file_;
-};
+// Returns status once the picture is in its file, when out took the whole report; or
+// kWriteErrorStatus with a line on err when the picture could not be written. A report that
+// did not reach out leaves the picture's file as it was.
+int StatusAfterPicture(int status, OutputFile& picture, const std::string& path,
+                       const std::ostream& out, std::ostream& err) {
+  if (!out.good()) return status;
+  const std::string error = picture.Commit();
+  if (error.empty()) return status;
+  err << "torvanix: --svg: " << PrintableText(path) << ": " << error << '\n';
+  return kWriteErrorStatus;
+}
 
 CompareUnits ComparedUnits() {
   return {FloatUnitOf(UnitKind::Hardware), SoftwareFloatUnit(),
@@ -55,8 +43,8 @@ CompareUnits ComparedUnits() {
 
 int RunComparison(const CommandLine& line, std::ostream& out, std::ostream& err,
                   const ModeMachine& machine) {
-  PictureFile picture(line.svg);
-  if (!picture.Ready(err)) return kWriteErrorStatus;
+  OutputFile picture(line.svg);
+  if (!PictureReady(picture, line.svg, err)) return kWriteErrorStatus;
   CompareOptions options;
   options.form = !line.exhaustive.empty() ? ComparisonForm::Exhaustive
                  : line.instructions      ? ComparisonForm::Instructions
@@ -72,17 +60,32 @@ int RunComparison(const CommandLine& line, std::ostream& out, std::ostream& err,
   options.showProgress = machine.errIsTerminal;
   options.columns = machine.errColumns;
   options.processor = machine.processor;
-  int status = 0;
-  if (options.form == ComparisonForm::Instructions) {
-    PatientGuard guard(machine.guard, line.patience, {UnitKind::Hardware, UnitKind::Software},
-                       machine.clock);
-    status = RunCompareMode(out, err, ComparedUnits(), guard, machine.clock, options);
-    guard.WriteNote(err);
-  } else {
-    UnguardedRun guard;  // the operations cannot trap: every exception is masked
-    status = RunCompareMode(out, err, ComparedUnits(), guard, machine.clock, options);
+  options.version = TORVANIX_VERSION;
+  // The operations run on the x87 under guard as the instructions do, a hang or a trap
+  // stopping one operand set, not the run; only the instructions run the software unit
+  // under guard too.
+  PatientGuard guard =
+      options.form == ComparisonForm::Instructions
+          ? PatientGuard(machine.guard, line.patience, {UnitKind::Hardware, UnitKind::Software},
+                         machine.clock)
+          : PatientGuard(machine.guard, line.patience, {UnitKind::Hardware}, machine.clock);
+  const int status = RunCompareMode(out, err, ComparedUnits(), guard, machine.clock, options);
+  guard.WriteNote(err);
+  return StatusAfterPicture(status, picture, line.svg, out, err);
+}
+
+// Runs --merge, its picture refused where it would be one of the files read.
+int RunMerge(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  OutputFile picture(line.svg);
+  for (const std::string& file : line.files) {
+    if (!picture.Is(file)) continue;
+    err << "torvanix: --svg: " << PrintableText(line.svg)
+        << " is one of the files --merge reads, which the picture would replace\n";
+    return 2;
   }
-  return picture.StatusAfterClose(status, err);
+  if (!PictureReady(picture, line.svg, err)) return kWriteErrorStatus;
+  const int status = RunMergeMode(out, err, line.files, line.json, picture.Stream());
+  return status == 2 ? status : StatusAfterPicture(status, picture, line.svg, out, err);
 }
 
 }  // namespace
@@ -103,17 +106,12 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
     case RunMode::Bench:
       return RunBenchMode(out, err, machine.clock,
                           {commandLine.json, commandLine.repeat, machine.unit.kind,
-                           machine.errIsTerminal, machine.errColumns});
+                           machine.errIsTerminal, machine.errColumns, machine.stop});
     case RunMode::Compare:
       if constexpr (kHasHardwareUnit) return RunComparison(commandLine, out, err, machine);
       break;
-    case RunMode::Merge: {
-      PictureFile picture(commandLine.svg);
-      if (!picture.Ready(err)) return kWriteErrorStatus;
-      const int status =
-          RunMergeMode(out, err, commandLine.files, commandLine.json, picture.Stream());
-      return picture.StatusAfterClose(status, err);
-    }
+    case RunMode::Merge:
+      return RunMerge(commandLine, out, err);
     case RunMode::Eval:
       if constexpr (kHasHardwareUnit) {
         PatientGuard guard(machine.guard, commandLine.patience,

@@ -81,7 +81,8 @@ const char* HelpText() {
          "run. --json prints one JSON object per row, between a header and a summary. --svg FILE\n"
          "draws the agreement by binade of the first operand, for a browser. Ctrl-C or SIGTERM\n"
          "stops a comparison within a second: the rows done and a summary marked interrupted are\n"
-         "printed, and the status is 130 or 143.\n"
+         "printed, and the status is 130 or 143 (the same signal again within half a second is\n"
+         "the same request; a later one ends the run at once).\n"
          "\n"
          "--eval NAME OPERAND... runs one instruction of --compare --instructions (its operands "
          "as\n"
@@ -89,8 +90,8 @@ const char* HelpText() {
          "a Double) on the x87 and the software unit, and prints both results, the flags and how\n"
          "far apart they are.\n"
          "\n"
-         "--check, --compare --instructions and --eval run every case, probe and batch of operand\n"
-         "sets under a guard: an instruction that traps, or gives no answer within the patience,\n"
+         "--check, --compare and --eval run every case, probe and batch of operand sets under a\n"
+         "guard: an instruction or operation that traps, or gives no answer within the patience,\n"
          "fails and the run goes on. The patience is 1 second on a unit as fast as the reference\n"
          "machine; at the start the program times a loop of exact additions on each unit it runs\n"
          "and multiplies the patience by how many times slower the slowest ran it (at most\n"
@@ -105,8 +106,8 @@ const char* HelpText() {
          "Exit status: 0 done or every case and probe passed, 1 a case or probe failed, results\n"
          "lay further apart than allowed, or the menus could not start (standard input or output\n"
          "is not a terminal, or the terminal cannot be used), 2 the arguments were not\n"
-         "understood, 3 the output could not be written, 130 and 143 a comparison stopped by\n"
-         "SIGINT or SIGTERM.\n";
+         "understood, 3 the output could not be written or memory ran out, 130 and 143 a\n"
+         "comparison or benchmark stopped by SIGINT or SIGTERM.\n";
 }
 
 }  // namespace torvanix

@@ -71,8 +71,6 @@ class PatientGuard final : public InstructionGuard {
   // here too.
   std::unique_ptr<InstructionGuard> ForAnotherThread() override;
 
-  std::chrono::microseconds Patience() const { return patience_; }
-
   // Writes one line to err on how long a run could take and why, when that mattered: a run
   // gave no answer, or a calibration loop stopped or gave another sum.
   void WriteNote(std::ostream& err) const;

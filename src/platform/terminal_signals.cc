@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <vector>
+
+#include "platform/ending_signals.h"
 
 namespace torvanix {
 namespace {
@@ -18,11 +21,6 @@ volatile std::sig_atomic_t gResume = 0;
 TerminalRestore gModes;
 char gRestoreBytes[512];
 std::size_t gRestoreLength = 0;
-
-// The signals that end the process: from outside (TERM, HUP, QUIT with its key
-// switched off) and from a crash.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 void Handle(int signal, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -98,7 +96,14 @@ void InstallTerminalSignals() {
   Handle(SIGCONT, OnContinue, SA_RESTART);
   Handle(SIGTSTP, OnSuspend, SA_RESTART);
   Handle(SIGPIPE, SIG_IGN, 0);
-  for (int signal : kEndingSignals) Handle(signal, OnEnding, SA_RESETHAND | SA_NODEFER);
+  // Every signal that ends the process gives the terminal back first: from outside (TERM,
+  // HUP, QUIT with its key switched off, a timer, a limit, a user's signal) and from a crash;
+  // Ctrl-C is a break and a lost reader of the terminal is no reason to end.
+  const std::vector<int>& ending = EndingSignals();
+  for (auto signal = ending.begin(); signal != ending.end() - kStopAndPipeSignals; ++signal) {
+    Handle(*signal, OnEnding, SA_RESETHAND | SA_NODEFER);
+  }
+  Handle(SIGTERM, OnEnding, SA_RESETHAND | SA_NODEFER);
 }
 
 void RestoreTerminalNow() {

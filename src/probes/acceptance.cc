@@ -11,8 +11,6 @@ namespace {
 
 constexpr ExtendedBits kPositiveZero = {0, 0x0000};
 constexpr ExtendedBits kInfinity = {ExtendedFormat::kIntegerBit, 0x7FFF};
-// 2^63: from here on FSIN, FCOS, FSINCOS and FPTAN leave their operand alone (C2).
-constexpr ExtendedBits kRangeEnd = {ExtendedFormat::kIntegerBit, 0x403E};
 // The largest 80-bit value below 1 - sqrt(2) / 2, the end of FYL2XP1's range.
 constexpr ExtendedBits kLogPlusOneRangeEnd = {0x95F619980C4336F7, 0x3FFD};
 
@@ -23,7 +21,8 @@ bool IsFinite(ExtendedBits x) {
 
 // Returns true for an x from 2^63 on in magnitude, infinities excluded.
 bool BeyondReduction(ExtendedBits x) {
-  return IsFinite(x) && soft::Compare(soft::Absolute(x), kRangeEnd) != soft::Order::Below;
+  return IsFinite(x) &&
+         soft::Compare(soft::Absolute(x), kTrigonometricRangeEnd) != soft::Order::Below;
 }
 
 // Returns true for a finite t outside FPTAN's documented range, 0 <= t <= Pi64 / 4, below

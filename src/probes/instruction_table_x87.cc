@@ -1,11 +1,11 @@
 // The instruction table on the machine's x87: each entry runs its instruction on the frame
-// through FRSTOR and FNSAVE (x87/x87_frame.h).
+// through FRSTOR and FNSAVE (x87/frame_instructions.h).
 #include "probes/instruction_table.h"
 
 // Only where there is an x87 to drive.
 #if TORVANIX_HAS_X87
+#include "x87/frame_instructions.h"
 #include "x87/x87.h"
-#include "x87/x87_frame.h"
 
 namespace torvanix {
 

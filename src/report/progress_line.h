@@ -20,6 +20,10 @@ class ProgressLine {
   ProgressLine(std::ostream& err, bool enabled, std::int64_t startNanoseconds,
                std::size_t columns = 80)
       : err_(err), enabled_(enabled), start_(startNanoseconds), width_(columns - 1) {}
+  // Wipes the line, however the run ends: an exception that ends it too.
+  ~ProgressLine() { Wipe(); }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
 
   // Shows what makeText(width) returns when a line is due at nowNanoseconds, cut to width
   // characters; only then does it build the text. makeText gives its shortest form where

@@ -34,6 +34,8 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole);
 // doubled and every other byte (control characters, and all of UTF-8 beyond ASCII) as \xNN,
 // so that an argument echoed in an error can neither drive the terminal nor hide a byte.
 std::string PrintableText(std::string_view text);
+// Returns text in single quotes, escaped as PrintableText escapes it.
+std::string QuotedText(std::string_view text);
 
 // Returns nanoseconds with two decimals, as "12.34".
 std::string NanosecondsText(double nanoseconds);

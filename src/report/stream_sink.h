@@ -1,4 +1,5 @@
-// A text sink on a standard output stream, for the hosted program's reports.
+// A text sink on a standard output stream: the reports' writers on Linux, where they go to
+// standard output.
 #pragma once
 
 #include <ostream>

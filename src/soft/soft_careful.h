@@ -25,6 +25,10 @@ Decision RoundBigApproximation(const BigApproximation& approximation, ExtendedBi
 // Returns approximation rounded as if it were exact, for when nothing else is left.
 ExtendedBits RoundBigAsExact(const BigApproximation& approximation);
 
+// The error bound of the careful evaluations of FSIN, FCOS and FYL2XP1, in units of the last
+// word: their series within 450, pi and each product and quotient within a few more.
+inline constexpr std::uint64_t kCarefulError = 4096;
+
 // The word counts tried in turn.
 inline constexpr int kCarefulWordCounts[] = {5, 9, 17};
 

@@ -1,6 +1,7 @@
 // FILD, FIST, FISTP, FISTTP, FBLD and FBSTP: binary integers of 16, 32 and 64 bits and packed
 // decimals of 18 digits, loaded exactly and stored rounded by the rounding control (FISTTP
 // truncating whatever it says).
+#include "base/x87_constants.h"
 #include "soft/soft_extended.h"
 #include "soft/soft_round.h"
 
@@ -12,8 +13,6 @@ namespace {
 // and exponent word, byte for byte.
 constexpr int kPackedDigits = 18;
 constexpr std::uint64_t kPackedLimit = 1000000000000000000;  // 10^18: one digit too many
-// The packed indefinite FBSTP stores for an invalid operand: bytes FF FF C0 00 ... 00.
-constexpr ExtendedBits kPackedIndefinite = {0xC000000000000000, 0xFFFF};
 
 // Returns the integer magnitude x rounds to in the direction, or false when it is not
 // finite or reaches limit; raises PE when inexact and C1 when rounded up in magnitude.

@@ -21,9 +21,6 @@ constexpr std::uint64_t kLnTwoWords[kBigMaxWords - 1] = {
 // The ends of the careful evaluation's domain, -1/2 and 1.
 constexpr ExtendedBits kCarefulLowest = {0x8000000000000000, 0xBFFE};
 constexpr ExtendedBits kCarefulHighest = {0x8000000000000000, 0x3FFF};
-// The error bound below in units of the last word: the series, the quotient and the
-// products within a few units each.
-constexpr std::uint64_t kCarefulError = 4096;
 
 // Returns y log2(1 + x) for finite non-zero y and x from -1/2 to 1, with count words.
 BigApproximation CarefulYLog2XPlusOne(const FiniteOperand& y, const FiniteOperand& x, int count) {

@@ -2,6 +2,7 @@
 // responses to them, and the status word each instruction leaves.
 #include "soft/soft_machine.h"
 
+#include "base/x87_constants.h"
 #include "soft/soft_extended.h"
 #include "soft/soft_round.h"
 
@@ -178,7 +179,6 @@ constexpr ExtendedBits kDoubleIndefinite = {DoubleFormat::kDefaultNaN, 0};
 constexpr ExtendedBits IntegerIndefinite(int bits) {
   return {std::uint64_t{1} << (bits - 1), 0};
 }
-constexpr ExtendedBits kPackedIndefinite = {0xC000000000000000, 0xFFFF};
 
 // Two results from ST(0), the top one pushed: an empty ST(0) or a full stack leaves the
 // indefinite in both; a range error (C2) leaves ST(0) as it is, pushing nothing.
@@ -200,7 +200,7 @@ void PushingPair(X87Frame& frame, std::uint16_t conditions) {
 StackPair TangentPair(ExtendedBits t, Environment& env) {
   const Operand operand = Unpack(t);
   const bool finite = operand.kind == ExtendedClass::Normal || IsDenormalClass(operand.kind);
-  if (finite && operand.value.exponent >= 63) {
+  if (finite && operand.value.exponent >= kTrigonometricRangeExponent) {
     env.Raise(StatusWord::kCondition2);
     return {t, t};
   }

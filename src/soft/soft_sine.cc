@@ -5,6 +5,7 @@
 // words throughout; real units give it within one unit, and so the probes accept.
 #include <cassert>
 
+#include "base/x87_constants.h"
 #include "soft/soft_careful.h"
 #include "soft/soft_extended.h"
 #include "soft/soft_round.h"
@@ -23,13 +24,9 @@ constexpr std::uint64_t kPiWords[kBigMaxWords - 1] = {
     0x636920D871574E69};
 // p x 2^64 as an integer of 66 bits.
 constexpr UInt128 kReductionPi(kPiWords[0], kPiWords[1]);
-// The largest significand at exponent -1 below p / 4 = C90FDAA22168C234.C x 2^-64.
-constexpr std::uint64_t kBelowQuarterReductionPi = 0xC90FDAA22168C234;
-// From 2^63 on the x87 leaves the argument alone and sets C2.
-constexpr int kLeastOutOfRangeExponent = 63;
-// The error bound of every approximation below, in units of its last word: the series within
-// 450, pi and each product and quotient within a few more.
-constexpr std::uint64_t kCarefulError = 4096;
+// The largest significand at exponent -1 below p / 4 = C90FDAA22168C234.C x 2^-64: one
+// below Pi64's, which is p rounded up.
+constexpr std::uint64_t kBelowQuarterReductionPi = kPi64.significand - 1;
 
 // Returns value x 2^-64 with count words, for a value below 2^128.
 BigFixed FromWide(int count, UInt128 value) {
@@ -124,7 +121,7 @@ ExtendedBits SineOrCosineOf(ExtendedBits x, bool cosine, Environment& env) {
   }
   if (operand.kind == ExtendedClass::Infinity) return Invalid(env);
   if (operand.kind == ExtendedClass::Zero) return cosine ? LoadOne() : x;
-  if (operand.value.exponent >= kLeastOutOfRangeExponent) {
+  if (operand.value.exponent >= kTrigonometricRangeExponent) {
     env.Raise(StatusWord::kCondition2);
     return x;
   }

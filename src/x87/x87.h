@@ -35,10 +35,6 @@ inline std::uint16_t StoreControlWord() {
 inline void LoadControlWord(const std::uint16_t& word) {
   asm volatile("fldcw %0" ::"m"(word));
 }
-// FWAIT: a pending unmasked exception traps here, if not before.
-inline void Wait() {
-  asm volatile("fwait");
-}
 
 // FLD m80: the 80-bit value exactly as stored, whatever its encoding.
 inline Extended Load(const ExtendedBits& bits) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stop_after.h"
 #include "support/text_lines.h"
 
 namespace torvanix {
@@ -160,6 +161,23 @@ TEST(BenchModeTest, ALongRunShowsItsProgressOnErrorOnly) {
       << shown;
   EXPECT_NE(shown.find("\rbenchmarking: 24 of 24, power Double, run 3 of 3"), std::string::npos);
   EXPECT_TRUE(std::regex_search(shown, std::regex("\r +\r$"))) << "wiped at the end";
+}
+
+// A stop ends the run after the loop in hand, with the lines of the loops done; so does a
+// line that does not reach its reader.
+TEST(BenchModeTest, AStopOrAFailedWriteEndsTheRunAfterTheLoopInHand) {
+  ScriptedClock clock({1000000});
+  testing::StopAfter stop(3);  // a look before each loop
+  BenchOptions options;
+  options.stop = &stop;
+  const std::vector<std::string> lines = Lines(RunBench(clock, options));
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_TRUE(lines[2].starts_with("subtraction     Single")) << lines[2];
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  ScriptedClock untouched({1000000});
+  EXPECT_EQ(RunBenchMode(out, err, untouched, {}), 0);
+  EXPECT_EQ(untouched.reads(), 0) << "no loop runs once the report cannot be written";
 }
 
 }  // namespace

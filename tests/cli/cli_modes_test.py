@@ -10,8 +10,10 @@ import fcntl
 import json
 import os
 import pty
+import resource
 import re
 import select
+import shutil
 import shlex
 import signal
 import struct
@@ -255,12 +257,75 @@ class ScriptableModes(unittest.TestCase):
                     self.assertEqual(result.returncode, 0)
                 for json_flag in ([], ["--json"]):
                     whole = run("--compare", "5000", "--seed", "9", *form, *json_flag)
-                    merged = run("--merge", *reversed(files), *json_flag)
-                    self.assertEqual(merged.returncode, 0, merged.stderr)
-                    self.assertEqual(merged.stdout, whole.stdout)
-                missing = run("--merge", *files[:3])
+                    # Its options go before its files or after them, as any mode's.
+                    for merged in (run("--merge", *reversed(files), *json_flag),
+                                   run("--merge", *json_flag, *files)):
+                        self.assertEqual(merged.returncode, 0, merged.stderr)
+                        self.assertEqual(merged.stdout, whole.stdout)
+                missing = run("--merge", *files[:2])
                 self.assertEqual(missing.returncode, 2)
-                self.assertIn("is one of 4, and there are 3 files", missing.stderr)
+                self.assertEqual(missing.stderr, "torvanix: --merge: parts 3 and 4 of 4 are missing\n")
+
+    def test_a_merge_that_fails_leaves_every_file_as_it_was(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        with tempfile.TemporaryDirectory() as directory:
+            def part(name, *arguments):
+                path = os.path.join(directory, name)
+                with open(path, "w", encoding="ascii") as out:
+                    self.assertEqual(run("--compare", "3000", "--json", *arguments,
+                                         stdout=out).returncode, 0)
+                return path
+            first, second = part("p1.json", "--shard", "1/2"), part("p2.json", "--shard", "2/2")
+            other = part("other.json", "--shard", "2/2", "--seed", "4")
+            picture = os.path.join(directory, "agreement.svg")
+            with open(picture, "w", encoding="ascii") as earlier:
+                earlier.write("<svg>an earlier picture</svg>\n")
+            refused = run("--merge", first, other, "--svg", picture)
+            self.assertEqual(refused.returncode, 2)
+            self.assertEqual(refused.stderr, "torvanix: --merge: %s: its seed 4 is not %s's 1\n"
+                             % (other, first))
+            with open(picture, encoding="ascii") as kept:
+                self.assertEqual(kept.read(), "<svg>an earlier picture</svg>\n")
+            # A picture over one of the files read is refused before anything is written.
+            with open(first, encoding="ascii") as read:
+                before = read.read()
+            for target in (first, os.path.join(directory, ".", "p1.json")):
+                own = run("--merge", first, second, "--svg", target)
+                self.assertEqual((own.returncode, own.stdout), (2, ""))
+                self.assertIn("is one of the files --merge reads", own.stderr)
+            with open(first, encoding="ascii") as read:
+                self.assertEqual(read.read(), before)
+            # A merge that succeeds replaces the picture whole, and leaves nothing beside it.
+            merged = run("--merge", first, second, "--svg", picture)
+            self.assertEqual(merged.returncode, 0, merged.stderr)
+            root = xml.etree.ElementTree.parse(picture).getroot()
+            self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
+            self.assertEqual(sorted(os.listdir(directory)),
+                             ["agreement.svg", "other.json", "p1.json", "p2.json"])
+            # A file that cannot be read says why, as the system says it.
+            for path, why in ((os.path.join(directory, "none.json"),
+                               "cannot be read: No such file or directory"),
+                              (directory, "cannot be read: Is a directory"),
+                              ("/dev/zero", "line 1: longer than 65536 characters")):
+                unread = run("--merge", first, path)
+                self.assertEqual(unread.returncode, 2)
+                self.assertEqual(unread.stderr, "torvanix: --merge: %s: %s\n" % (path, why))
+
+    def test_fewer_threads_than_asked_for_give_the_same_report(self):
+        if not has_x87():
+            self.skipTest("no x87 to compare with")
+        with open(PROGRAM, "rb") as program:
+            built = program.read()
+        if not built.startswith(b"\x7fELF") or b"__asan_init" in built:
+            self.skipTest("a limit on the address space stops a sanitizer's or emulator's program")
+        limit = (resource.RLIMIT_AS, (100 * 1000 * 1024, resource.RLIM_INFINITY))
+        arguments = ("--compare", "3000", "--jobs", "64")
+        limited = run(*arguments, preexec_fn=lambda: resource.setrlimit(*limit))
+        self.assertEqual(limited.returncode, 0, limited.stderr)
+        self.assertRegex(limited.stderr, r"\Atorvanix: the comparison runs on \d+ of the 64 threads "
+                                         r"asked for: no more could be made \(.+\)\n\Z")
+        self.assertEqual(limited.stdout, run(*arguments).stdout)
 
     def test_compare_json_lines_parse_with_counts_as_numbers(self):
         if not has_x87():
@@ -550,6 +615,26 @@ class WhatANewcomerMeets(unittest.TestCase):
                 self.assertEqual(squeezed(shown), squeezed(line))
                 self.assertEqual(shown_examples, examples)
 
+    def test_an_interrupted_bench_keeps_its_finished_rows(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "bench.txt")
+            with open(path, "w", encoding="ascii") as out:
+                process = subprocess.Popen([PROGRAM, "--bench", "--repeat", "1000"],
+                                           stdin=subprocess.DEVNULL, stdout=out,
+                                           stderr=subprocess.PIPE, text=True)
+                deadline = time.monotonic() + 120
+                while os.path.getsize(path) == 0 and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                process.send_signal(signal.SIGINT)
+                errors = process.communicate(timeout=120)[1]
+            self.assertEqual((process.returncode, errors), (130, ""))
+            with open(path, encoding="ascii") as kept:
+                lines = kept.read().splitlines()
+            self.assertGreaterEqual(len(lines), 1)
+            self.assertLess(len(lines), 24)
+            for line in lines:
+                self.assertRegex(line, r"  min +\d+\.\d\d ns  median +\d+\.\d\d ns\Z")
+
     def test_a_long_bench_shows_its_progress_on_a_terminal_alone(self):
         started = time.monotonic()
         on_terminal, reader = run_with_terminal_for_errors("--bench", "--repeat", "100")
@@ -613,6 +698,33 @@ class LongComparisons(unittest.TestCase):
                 self.assertEqual(int(summary.group(1)), len(rows))
                 self.assertGreaterEqual(len(rows), 1)
                 self.assertLess(len(rows), 24)
+
+    def test_one_ctrl_c_under_timeout_stops_the_run_once_and_wipes_its_line(self):
+        # GNU timeout passes the terminal's Ctrl-C on to the program, which gets it twice (or
+        # thrice) within microseconds: one request to stop, not a second that ends at once.
+        timeout = shutil.which("timeout")
+        if timeout is None:
+            self.skipTest("no GNU timeout")
+        with tempfile.TemporaryDirectory() as directory:
+            picture = os.path.join(directory, "agreement.svg")
+            reader, writer = pty.openpty()
+            fcntl.ioctl(writer, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+            process = subprocess.Popen([timeout, "120", PROGRAM, *LONG_COMPARISON, "--svg",
+                                        picture], stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=writer, text=True,
+                                       start_new_session=True)
+            os.close(writer)
+            shown = b""
+            while b"comparing: " not in shown and select.select([reader], [], [], 120)[0]:
+                shown += os.read(reader, 4096)
+            os.killpg(process.pid, signal.SIGINT)  # as the terminal sends Ctrl-C: to all
+            report = process.communicate(timeout=120)[0]
+            shown = shown.decode("ascii") + read_terminal(reader)
+            self.assertEqual(process.returncode, 130, shown)
+            self.assertRegex(report.splitlines()[-1], r" \(interrupted: \d+ of 24 rows done\)\Z")
+            self.assertRegex(shown, r"\r +\r\Z")
+            root = xml.etree.ElementTree.parse(picture).getroot()
+            self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
 
     def test_rows_stream_to_a_reader_that_leaves_early(self):
         process = start_comparison()

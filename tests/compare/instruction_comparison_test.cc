@@ -159,5 +159,24 @@ TEST(InstructionCompareTest, StopsAllAlongTheBlocksLeaveEveryCountExact) {
   EXPECT_GT(stopped, 0U) << "the watchdog never went off";
 }
 
+// As an operation's, each block of an instruction's row draws from a generator of its own:
+// no two blocks of a row, and no blocks of seeds and numbers swapped, draw the same operands.
+TEST(InstructionCompareTest, EveryBlockOfEverySeedDrawsOperandsOfItsOwn) {
+  for (const ComparedInstruction compared :
+       {ComparedInstruction{Instruction::Add}, ComparedInstruction{Instruction::Sine},
+        *ComparedInstructionNamed("fsqrt/rc-up")}) {
+    SCOPED_TRACE(ProbeName(compared.instruction, compared.control));
+    auto bins = [&](std::uint64_t seed, std::uint64_t block) {
+      const std::unique_ptr<RowWork> work = RandomInstructionRow(
+          SoftInstructionTable(), SoftInstructionTable(), compared, 4 * kInstructionBlock, seed);
+      return testing::BlockBins(*work, block);
+    };
+    EXPECT_EQ(bins(1, 2), bins(1, 2));
+    EXPECT_NE(bins(1, 0), bins(1, 1));
+    EXPECT_NE(bins(1, 2), bins(2, 1));
+    EXPECT_NE(bins(3, 3), bins(0, 0));
+  }
+}
+
 }  // namespace
 }  // namespace torvanix

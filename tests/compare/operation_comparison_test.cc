@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "compare/exhaustive_comparison.h"
 #include "fpu/float_unit.h"
+#include "platform/signal_guard.h"
 #include "probes/units_apart.h"
 #include "report/report_text.h"
 #include "support/comparison_run.h"
+#include "support/illegal_instruction.h"
 
 namespace torvanix {
 namespace {
@@ -127,6 +131,67 @@ TEST(OperationComparisonTest, TheSeedAloneFixesARowsOperands) {
   EXPECT_EQ(testing::RowsText({first}), testing::RowsText({again}));
   EXPECT_EQ(first.binades.bins, again.binades.bins);
   EXPECT_NE(testing::RowsText({MissingRow(4000, 6)}), testing::RowsText({first}));
+}
+
+// The software unit's Single square root, but for the patterns ending in 5A, where it traps,
+// and those ending in A5, where it never returns.
+Single RootThatStops(const Single& x) {
+  const std::uint32_t low = SingleBits(x) & 0xFF;
+  if (low == 0x5A) testing::ExecuteIllegalInstruction();
+  volatile bool forever = low == 0xA5;
+  while (forever) {
+  }
+  return SoftwareFloatUnit().SquareRootSingle(x);
+}
+
+// An operation that traps or hangs on one operand set stops that set alone: it counts as
+// further apart, with the first of each reason among the examples, and the rest of the
+// block goes on, exhaustive and random rows alike.
+TEST(OperationComparisonTest, AnOperationThatTrapsOrHangsCountsAsFurtherAndTheRunGoesOn) {
+  SignalGuard guard(std::chrono::milliseconds(20));
+  FloatUnit stopping = SoftwareFloatUnit();
+  stopping.SquareRootSingle = RootThatStops;
+  std::vector<std::unique_ptr<RowWork>> works;
+  works.push_back(
+      ExhaustiveRow(stopping, SoftwareFloatUnit(), FloatOperation::SquareRoot, {0x3F800000, 1024}));
+  const ComparisonRow row = testing::CompareRows(works, guard, 2)[0];
+  EXPECT_EQ(row.counts.identical, 1016U);
+  EXPECT_EQ(row.counts.further, 8U) << "four patterns end in 5A, four in A5";
+  EXPECT_FALSE(WithinAllowance(row));
+  const auto& entries = row.examples.Entries();
+  ASSERT_EQ(entries.size(), 2U) << testing::RowsText({row});
+  for (const auto& entry : entries) EXPECT_EQ(entry.group, ExampleGroup::Stopped);
+  EXPECT_EQ(entries[0].value.a, "3F80005A");
+  EXPECT_EQ(entries[0].value.tested, "illegal instruction");
+  EXPECT_EQ(entries[1].value.a, "3F8000A5");
+  EXPECT_EQ(entries[1].value.tested, "no answer");
+  const std::vector<std::unique_ptr<RowWork>> random = [&] {
+    std::vector<std::unique_ptr<RowWork>> one;
+    one.push_back(RandomOperationRow(stopping, SoftwareFloatUnit(), FloatOperation::SquareRoot,
+                                     Precision::Single, 3000, 1));
+    return one;
+  }();
+  const ComparisonRow drawn = testing::CompareRows(random, guard, 2)[0];
+  EXPECT_EQ(drawn.counts.Total(), 3000U);
+  EXPECT_GT(drawn.counts.further, 0U);
+}
+
+// Each block draws from a generator of its own: the blocks of a row draw other operands, and
+// so do the blocks of other seeds, whatever their numbers (seeds 1 and 2 in blocks 2 and 1,
+// seed 3 in block 3 and seed 0 in block 0).
+TEST(OperationComparisonTest, EveryBlockOfEverySeedDrawsOperandsOfItsOwn) {
+  for (const Precision type : {Precision::Single, Precision::Double}) {
+    auto bins = [&](std::uint64_t seed, std::uint64_t block) {
+      const std::unique_ptr<RowWork> work =
+          RandomOperationRow(SoftwareFloatUnit(), SoftwareFloatUnit(), FloatOperation::Multiply,
+                             type, 4 * kOperationBlock, seed);
+      return testing::BlockBins(*work, block);
+    };
+    EXPECT_EQ(bins(1, 2), bins(1, 2));
+    EXPECT_NE(bins(1, 0), bins(1, 1));
+    EXPECT_NE(bins(1, 2), bins(2, 1));
+    EXPECT_NE(bins(3, 3), bins(0, 0));
+  }
 }
 
 }  // namespace

@@ -91,6 +91,13 @@ TEST(CommandLineTest, TheComparisonsAndTheirModifiers) {
   EXPECT_EQ(merge.mode, RunMode::Merge) << merge.error;
   EXPECT_EQ(merge.files, (std::vector<std::string>{"a.json", "b.json", "c.json"}));
   EXPECT_EQ(merge.svg, "x.svg");
+  // Its options may come first, as any mode's: --json is no file.
+  for (const CommandLine& first : {Parse({"--merge", "--json", "a.json", "b.json"}),
+                                   Parse({"--json", "--merge", "a.json", "b.json"})}) {
+    EXPECT_EQ(first.mode, RunMode::Merge) << first.error;
+    EXPECT_TRUE(first.json);
+    EXPECT_EQ(first.files, (std::vector<std::string>{"a.json", "b.json"}));
+  }
   if constexpr (!kHasHardwareUnit) {
     EXPECT_EQ(Parse({"--eval", "fsqrt", "4000:8000000000000000"}).error,
               "--eval needs an x87 to compare the software unit with, and this build has none");

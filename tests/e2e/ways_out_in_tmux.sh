@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every way the program can end, in a tmux pane of 80 x 25: Terminate, the break key in
-# an entry, and the signals that end it from outside (a crash signal among them). Each
+# an entry, and the signals that end it from outside (a crash signal among them, and those
+# of a timer, a limit and a user). Each
 # must leave the terminal's modes as found and the cursor visible on the terminal's own
 # screen, with the exit status of its way: 0 for the program's own ends, 128 + the
 # signal for a signal, which the program lets end it after giving the terminal back.
@@ -34,6 +35,9 @@ sighup      menu   signal:HUP    129
 sigquit     entry  signal:QUIT   131
 sigsegv     menu   signal:SEGV   139
 sigsegv_in  entry  signal:SEGV   139
+sigusr1     menu   signal:USR1   138
+sigalrm     entry  signal:ALRM   142
+sigxcpu     menu   signal:XCPU   152
 "
 while read -r name place way status; do
   [ -n "$name" ] || continue

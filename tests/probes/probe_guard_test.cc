@@ -14,7 +14,7 @@
 
 #if TORVANIX_HAS_X87
 #include "base/x87_constants.h"
-#include "x87/x87_frame.h"
+#include "x87/frame_instructions.h"
 #endif
 
 namespace torvanix {

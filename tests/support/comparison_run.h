@@ -9,8 +9,8 @@
 
 #include "base/instruction_guard.h"
 #include "compare/block_runner.h"
-#include "compare/comparison_report.h"
 #include "compare/instruction_comparison.h"
+#include "compare_report/comparison_report.h"
 
 namespace torvanix::testing {
 
@@ -19,6 +19,7 @@ class IgnoringSink final : public RowSink {
  public:
   void RowDone(std::size_t, const ComparisonRow&) override {}
   void ShowProgress(const RunProgress&) override {}
+  void FewerThreads(int, int, const std::string&) override {}
 };
 
 // Returns the rows of works, run on jobs threads under guard, the part of shard.
@@ -27,6 +28,15 @@ inline std::vector<ComparisonRow> CompareRows(const std::vector<std::unique_ptr<
                                               Shard shard = {}) {
   IgnoringSink sink;
   return RunRows(works, guard, {jobs, shard, nullptr}, sink).rows;
+}
+
+// Returns the bins of binades of block of work alone, the operands it draws as a histogram
+// of their first operand's exponents: blocks that draw other operands have other bins.
+inline auto BlockBins(const RowWork& work, std::uint64_t block) {
+  UnguardedRun guard;
+  ComparisonRow row = work.EmptyRow();
+  work.CompareBlock(block, guard, row);
+  return row.binades.bins;
 }
 
 // Returns the works of every compared instruction of tested against reference.

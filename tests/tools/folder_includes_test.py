@@ -5,6 +5,7 @@ fault, and on this repository, where the software unit includes base/ alone."""
 import contextlib
 import io
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -73,6 +74,19 @@ class FolderIncludesTest(unittest.TestCase):
         self.assertEqual(links["soft"], ["base"])
         graph = folder_includes.read_includes(src, set(order))
         self.assertEqual(set(graph["soft"]), {"base"})
+
+    def test_help_and_a_tree_without_layers_answer_without_a_traceback(self):
+        script = REPOSITORY / "tools" / "folder_includes.py"
+        shown = subprocess.run([sys.executable, script, "--help"], capture_output=True,
+                               text=True, check=False)
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        self.assertIn("usage: folder_includes.py [-h] [repository]", shown.stdout)
+        with tempfile.TemporaryDirectory() as root:
+            refused = subprocess.run([sys.executable, script, root], capture_output=True,
+                                     text=True, check=False)
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn("holds no src/CMakeLists.txt", refused.stderr)
+        self.assertNotIn("Traceback", refused.stderr)
 
 
 if __name__ == "__main__":
