@@ -15,7 +15,8 @@
 #   floppy   `make floppy` and `make test-floppy`: the program's, the multilib compilers, NASM,
 #            Python, mtools and qemu-system-i386 to boot it
 #   dos      `make dos`: the program's, the multilib compilers, NASM and Python
-#   dosbox   `make test-dos`: the DOS program's and DOSBox to run it
+#   dosbox   `make test-dos`: the DOS program's, DOSBox to run it, and an X server (Xvfb) and
+#            xdotool to drive its menus
 #   package  `make package` and `make test-package`: the program's, dpkg-shlibdeps and lintian
 #   slurm    `make test-slurm`: the program's, Slurm's controller, node daemon and commands,
 #            MUNGE, and GNU parallel
@@ -63,7 +64,7 @@ AddGroup() {
     slurm) AddGroup program && wanted+=(slurmctld slurmd slurm-client munge parallel) ;;
     floppy) AddGroup program && wanted+=("${multilib[@]}" nasm python3 mtools qemu-system-x86) ;;
     dos) AddGroup program && wanted+=("${multilib[@]}" nasm python3) ;;
-    dosbox) AddGroup dos && wanted+=(dosbox) ;;
+    dosbox) AddGroup dos && wanted+=(dosbox xvfb xdotool) ;;
     *)
       echo "$0: no group '$1' (program, test, bench, fuzz, aarch64, i386, static, image, bochs, package, slurm, floppy, dos, dosbox)" >&2
       exit 2

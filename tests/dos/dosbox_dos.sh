@@ -8,9 +8,10 @@
 # Step 2: one DOS session of the rest, the machine's state (MSTATE.COM: the vectors, PIC masks,
 # PIT mode, CR0, A20, video mode, free memory) taken before and after every run, which must
 # never change: the check again, twice, in DOS's switches (the same report as step 1's, the
-# ERRORLEVEL its status), the instruction probes alone, --eval, the help, an argument it does
-# not know, the menus' absence, and V86TEST.EXE, whose stub takes the processor for one in
-# virtual-8086 mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/.
+# ERRORLEVEL its status), the instruction probes alone, --bench, --eval, the help, an argument
+# it does not know, and V86TEST.EXE, whose stub takes the processor for one in virtual-8086
+# mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/. (The menus, which
+# need keys, have dosbox_menus.sh.)
 # Usage: dosbox_dos.sh DOS_FOLDER PROGRAM FAULTS CASE_FAULTS [CPUTYPE] [CORE]
 #   PROGRAM      the program of this machine, run here for the reference report
 #   FAULTS       the instructions and bare groups DOSBox gets wrong, comma separated
@@ -94,10 +95,10 @@ runs=(
   "check|TORVANIX /CHECK > CHECK1.TXT"
   "check|TORVANIX /check > CHECK2.TXT"
   "instructions|TORVANIX /CHECK/I > INSTR.TXT"
+  "bench|TORVANIX /BENCH /UNIT SOFTWARE > BENCH.TXT"
   "eval|TORVANIX --EVAL fadd 3FFF:8000000000000000 4000:C000000000000000 > EVAL.TXT"
   "help|TORVANIX /? > HELP.TXT"
   "usage|TORVANIX /FROBNICATE > USAGE.TXT"
-  "menus|TORVANIX > MENUS.TXT"
   "v86|V86TEST --check > V86.TXT"
 )
 # DOSBox takes a few -c commands alone: the session is a batch file.
@@ -124,10 +125,10 @@ report_status=$(tail -n 1 "$work/report.txt" | sed -n 's/^torvanix exit //p')
 expected="check $report_status
 check $report_status
 instructions 1
+bench 0
 eval 0
 help 0
 usage 2
-menus 1
 v86 2"
 if [ "$(cat "$work/levels.txt")" != "$expected" ]; then
   fail "the ERRORLEVELs:"
@@ -151,10 +152,16 @@ grep -q '^software  4001:8000000000000000$' "$work/eval.txt" || {
   fail "EVAL.TXT lacks the software unit's sum:"
   cat "$work/eval.txt"
 }
+# --bench on the software unit: the clock it is timed by, then 24 loops, each with its result.
+dos_text "$drive/BENCH.TXT" >"$work/bench.txt"
+if ! grep -q '^clock: ' "$work/bench.txt" || [ "$(grep -cE '^[a-z ]+ +(Single|Double) +[0-9]+ .* ns$' \
+    "$work/bench.txt")" -ne 24 ] || [ "$(tail -n 1 "$work/bench.txt")" != "torvanix exit 0" ]; then
+  fail "BENCH.TXT is not --bench's 24 loops:"
+  cat "$work/bench.txt"
+fi
 dos_text "$drive/HELP.TXT" | head -n 1 | grep -q '^torvanix .*: a test and benchmark of the x87' ||
   fail "HELP.TXT does not start with the program's line"
 for check in "USAGE|^torvanix: .*frobnicate.*; usage: TORVANIX " \
-             "MENUS|^torvanix: the menus are not in this build" \
              "V86|^torvanix: DOS runs in virtual-8086 mode here .*: boot DOS without it"; do
   name=${check%%|*}
   lines=$(dos_text "$drive/$name.TXT")

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# TORVANIX.EXE's menus in DOSBox 0.74: DOSBox on an X server of its own (Xvfb), xdotool sending
+# its window the keys, and after each run SCREEN.COM, in the same DOS session, writing the text
+# screen the menus left to a file the host reads; MSTATE.COM takes the machine's state before
+# and after, which must not change.
+# Session 1: "5", pressed until the program ends: Terminate Test from the Main Menu, which the
+# screen still shows, status 0.
+# Session 2: "1" and Ctrl-C in turn until it ends: the Simple Operations menu, the addition's
+# entry, and Ctrl-C there, the break key: "*Break*" and back at the DOS prompt, status 0. (Ctrl-Break
+# itself, a Pause key held with Ctrl, xdotool cannot give DOSBox 0.74 under Xvfb: DOSBox sees
+# no Pause key there.) Each run's keys come until its ERRORLEVEL is noted, so that a key pressed
+# before the menus start (while the stub reads the program) costs nothing.
+# Usage: dosbox_menus.sh DOS_FOLDER
+set -uo pipefail
+here=$(dirname "$0")
+folder=$1
+for tool in dosbox nasm Xvfb xdotool; do
+  command -v $tool >/dev/null || { echo "dosbox_menus.sh: no $tool here" >&2; exit 1; }
+done
+
+out=$folder/dosbox-menus
+rm -rf "$out"
+mkdir -p "$out/c"
+drive=$out/c
+work=$(mktemp -d)
+pids=()
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+cp "$folder/TORVANIX.EXE" "$drive/"
+nasm -f bin -o "$drive/MSTATE.COM" "$here/machine_state.asm" || exit 1
+nasm -f bin -o "$drive/SCREEN.COM" "$here/screen_text.asm" || exit 1
+printf '@ECHO OFF\r\nIF ERRORLEVEL 1 GOTO fail\r\nECHO %%1 0 >> LEVELS.TXT\r\nGOTO end\r\n:fail\r\nECHO %%1 failed >> LEVELS.TXT\r\n:end\r\n' \
+  >"$drive/LEVEL.BAT"
+
+# The X server, on a display it picks itself.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.out"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+
+# Runs one DOS session of the commands given while pressing keys (each argument of press_keys,
+# with xdotool's names) in turn until LEVELS.TXT has a line more; says how long it took.
+# Usage: session "COMMAND;COMMAND;..." KEY...
+session() {
+  local commands=$1
+  shift
+  local lines=0 started=$SECONDS
+  [ -f "$drive/LEVELS.TXT" ] && lines=$(wc -l <"$drive/LEVELS.TXT")
+  local arguments=(-c "mount c $drive" -c "c:")
+  IFS=';' read -ra list <<<"$commands"
+  for command in "${list[@]}"; do arguments+=(-c "$command"); done
+  SDL_AUDIODRIVER=dummy timeout 300 dosbox "${arguments[@]}" -c exit >"$work/dosbox.out" 2>&1 &
+  local dosbox=$!
+  pids+=($dosbox)
+  local window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --class dosbox 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { fail "no DOSBox window"; return 1; }
+  for _ in $(seq 120); do
+    for key in "$@"; do
+      [ -f "$drive/LEVELS.TXT" ] && [ "$(wc -l <"$drive/LEVELS.TXT")" -gt "$lines" ] && break 2
+      xdotool key --window "$window" "$key" 2>/dev/null
+      sleep 0.5
+    done
+  done
+  wait "$dosbox"
+  local dosbox_status=$?
+  echo "dosbox, the menus with keys $*: status $dosbox_status after $((SECONDS - started)) s"
+  [ $dosbox_status -eq 0 ] || fail "DOSBox ended with status $dosbox_status"
+}
+
+session "MSTATE > STATE0.TXT;TORVANIX;CALL LEVEL terminate;SCREEN > MENU.TXT;MSTATE > STATE1.TXT" 5
+session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 1 ctrl+c
+
+# Both ended with status 0, the machine as found.
+levels=$(tr -d '\r' <"$drive/LEVELS.TXT" 2>/dev/null | sed 's/ *$//')
+[ "$levels" = $'terminate 0\nbreak 0' ] || fail "the ERRORLEVELs: $(echo $levels)"
+for state in STATE1 STATE2; do
+  cmp -s "$drive/STATE0.TXT" "$drive/$state.TXT" || {
+    fail "the machine changed by $state:"
+    diff "$drive/STATE0.TXT" "$drive/$state.TXT" | head -10
+  }
+done
+# The Main Menu left on the screen by Terminate Test, "*Break*" by Ctrl-C in an entry.
+tr -d '\r' <"$drive/MENU.TXT" >"$work/menu.txt"
+for line in "Main Menu - Select Option" "1   Test Simple Operations" "2   Test Trigonometrics" \
+            "3   Test Transcendentals" "4   Overall 8087 diagnostics" "5   Terminate Test"; do
+  grep -qF "$line" "$work/menu.txt" || fail "MENU.TXT lacks '$line'"
+done
+tr -d '\r' <"$drive/BREAK.TXT" >"$work/break.txt"
+for line in "20,000 additions" "*Break*"; do
+  grep -qF "$line" "$work/break.txt" || fail "BREAK.TXT lacks '$line'"
+done
+[ $status -eq 0 ] || { cat "$work/menu.txt" "$work/break.txt"; exit 1; }
+grep -v '^$' "$work/menu.txt" | head -n 12
+echo "TORVANIX.EXE's menus in DOSBox: the Main Menu, Terminate Test, Ctrl-C in an entry"
