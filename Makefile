@@ -94,7 +94,7 @@ bench:
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
-FUZZ_TARGETS ?= numeric_entry number_text line_editor merge_reader eval_arguments
+FUZZ_TARGETS ?= numeric_entry number_text line_editor merge_reader eval_arguments dos_arguments
 fuzz:
 	$(PACKAGES) fuzz
 	cmake -S . -B $(FUZZ_DIR) -DTORVANIX_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ \

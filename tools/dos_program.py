@@ -32,7 +32,8 @@ class ElfImage:
     its address, its extent in memory, its entry and the R_386_32 sites in what it loads."""
 
     def __init__(self, path):
-        data = open(path, "rb").read()
+        with open(path, "rb") as file:
+            data = file.read()
         if data[:4] != b"\x7fELF" or data[4] != 1:
             raise SystemExit(f"{path}: not a 32-bit ELF file")
         (self.entry, phoff, shoff) = struct.unpack_from("<III", data, 24)
@@ -100,7 +101,8 @@ def main(arguments):
     if len(arguments) != 4:
         raise SystemExit(__doc__)
     stub_path, elf_path, moved_path, exe_path = arguments
-    stub = open(stub_path, "rb").read()
+    with open(stub_path, "rb") as file:
+        stub = file.read()
     if stub[:2] != b"MZ":
         raise SystemExit(f"{stub_path}: not an MZ executable")
     last, pages = struct.unpack_from("<HH", stub, 2)

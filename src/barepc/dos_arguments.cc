@@ -62,6 +62,7 @@ std::vector<std::string> DosArguments(std::string_view tail) {
       continue;
     }
     const std::string word = LowerCase(typed);
+    const std::size_t before = arguments.size();
     if (word.size() < 2 || word[0] != '/') {
       arguments.push_back(word);
     } else {
@@ -74,6 +75,7 @@ std::vector<std::string> DosArguments(std::string_view tail) {
         start = end + 1;
       }
     }
+    if (arguments.size() == before) continue;  // slashes alone, no switch between them
     // --eval, then its name (in the same word after "=", or the next), then its operands.
     const std::string& last = arguments.back();
     if (last == "--eval") {

@@ -40,7 +40,7 @@ class DosHandles {
 class RealModeDos final : public DosHandles {
  public:
   explicit RealModeDos(RealMode& realMode) : realMode_(realMode) {}
-  std::size_t MostBytes() const override { return realMode_.BufferSize(); }
+  std::size_t MostBytes() const override;
   Written Write(std::uint16_t handle, std::string_view bytes) override;
   std::optional<std::uint16_t> DeviceInformation(std::uint16_t handle) override;
 

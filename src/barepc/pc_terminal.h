@@ -35,8 +35,7 @@ struct PcConsole {
 class PcTerminal final : public Terminal {
  public:
   // The terminal on console; Exit calls exit, which must not return.
-  PcTerminal(PcConsole& console, [[noreturn]] void (*exit)(int status))
-      : console_(console), exit_(exit) {}
+  PcTerminal(PcConsole& console, void (*exit)(int status)) : console_(console), exit_(exit) {}
 
   void Show(const Screen& screen) override { console_.screen.Show(screen); }
   String ReadKey() override;
