@@ -242,8 +242,9 @@ dos:
 
 # TORVANIX.EXE in DOSBox 0.74, headless: the check's redirected report checked (complete,
 # DOSBox's own faults alone), and a DOS session of the other runs with the machine's state
-# checked unchanged after each; then the menus, DOSBox on an X server of its own (Xvfb) and
-# its keys sent by xdotool, to the Main Menu and Terminate Test, and to Ctrl-C in an entry. DOSBox's x87 computes in the host's Double: 53-bit results
+# checked unchanged after each; then the runs that take keys, DOSBox on an X server of its own
+# (Xvfb) and its keys sent by xdotool: the menus to the Main Menu and Terminate Test, Ctrl-C
+# in an entry and Ctrl-C in the check. DOSBox's x87 computes in the host's Double: 53-bit results
 # whatever the precision control, the rounding control ignored, no exception flags, no C1, no
 # unmasked exception (no #MF, no IRQ 13), an 80-bit infinity loaded as 1.0 and stored as
 # 43FF:8000000000000000 (so FLD and FSTP m80 themselves, and every probe's state after them),
@@ -257,7 +258,7 @@ test-dos: dos program
 	$(PACKAGES) dosbox
 	bash tests/dos/dosbox_dos.sh $(DOS_DIR) $(BUILD_DIR)/torvanix "$(DOSBOX_FAULTS)" \
 	  "$(DOSBOX_CASE_FAULTS)" $(DOSBOX_CPUTYPE) $(DOSBOX_CORE)
-	bash tests/dos/dosbox_menus.sh $(DOS_DIR)
+	bash tests/dos/dosbox_keys.sh $(DOS_DIR)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
 # dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER

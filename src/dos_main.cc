@@ -13,6 +13,7 @@
 
 #include "bare_menus.h"
 #include "bare_runs.h"
+#include "barepc/bios_keyboard.h"
 #include "barepc/boot_facts.h"
 #include "barepc/dos_arguments.h"
 #include "barepc/dos_output.h"
@@ -44,6 +45,10 @@ constexpr std::uint32_t kMostArena = 0xFFFFFFFF;  // whatever the stub kept
 constexpr int kRefusedStatus = 2;
 constexpr int kStoppedStatus = 4;
 constexpr int kBreakStatus = 130;
+constexpr std::uint32_t kBiosBreakFlag = 0x471;  // the BIOS's data area: bit 7, Ctrl-Break seen
+constexpr std::uint8_t kKeyboardInterrupt = 0x16;
+constexpr std::uint16_t kZeroFlag = 0x40;
+constexpr std::uint32_t kControlC = 3;
 
 // The machine as the run finds and keeps it.
 struct DosMachine {
@@ -100,16 +105,35 @@ void Say(DosMachine& machine, const std::string& line) {
   StopRun("torvanix: the processor stopped the program: " + text);
 }
 
-// Standard output with DOS's Ctrl-C watched: DOS notes Ctrl-C and Ctrl-Break as it writes to
-// the console and calls the stub's handler, which sets the handover's flag; the run stops at
-// the line it was writing.
+// Returns true where the BIOS saw Ctrl-Break (the flag in its data area, then cleared) or
+// holds Ctrl-C as its next key (then taken); any other key stays where it is.
+bool TakeBreakKey(RealMode& realMode) {
+  volatile std::uint8_t& flag = *AtLinear<volatile std::uint8_t>(kBiosBreakFlag);
+  if ((flag & 0x80) != 0) {
+    flag = flag & 0x7F;
+    return true;
+  }
+  RealRegisters check;
+  check.eax = 0x0100;  // is a key there? ZF clear when one is, AL its character
+  const RealRegisters next = realMode.CallInterrupt(kKeyboardInterrupt, check);
+  if ((next.flags & kZeroFlag) != 0 || (next.eax & 0xFF) != kControlC) return false;
+  WaitForKey(realMode);
+  return true;
+}
+
+// Standard output with Ctrl-C and Ctrl-Break watched after each write DOS makes: DOS, where
+// it notes them (on the console), calls the stub's handler, which sets the handover's flag;
+// the BIOS notes Ctrl-Break itself and holds Ctrl-C as a key, wherever the report goes. The
+// run stops at the line it was writing.
 class Report final : public TextSink {
  public:
   explicit Report(DosMachine& machine)
       : machine_(machine), flag_(AtLinear<volatile std::uint8_t>(machine.dos.breakFlag)) {}
   void Write(std::string_view text) override {
     machine_.out->Write(text);
-    if (*flag_ == 0) return;
+    if (machine_.out->Writes() == writesSeen_) return;
+    writesSeen_ = machine_.out->Writes();
+    if (*flag_ == 0 && !TakeBreakKey(machine_.realMode)) return;
     *flag_ = 0;
     Say(machine_, "torvanix: stopped by Ctrl-C or Ctrl-Break");
     *machine_.out << "torvanix exit " << kBreakStatus << '\n';
@@ -119,6 +143,7 @@ class Report final : public TextSink {
  private:
   DosMachine& machine_;
   volatile std::uint8_t* flag_;
+  std::size_t writesSeen_ = 0;
 };
 
 // Returns the arguments of DOS's command tail, as the program's command line takes them.
@@ -209,8 +234,7 @@ int RunTheCommandLine(DosMachine& machine, const CommandLine& line) {
     case RunMode::Bench:
       return RunTheBenchmarks(machine, out, line);
     case RunMode::Interactive:
-      RunPcMenus(OnSoftwareUnit(machine, line) ? SoftwareFloatUnit() : X87FloatUnit(),
-                 EndTheMenus);
+      RunPcMenus(OnSoftwareUnit(machine, line) ? SoftwareFloatUnit() : X87FloatUnit(), EndTheMenus);
     case RunMode::Usage:
     case RunMode::Compare:
     case RunMode::Merge:

@@ -33,6 +33,7 @@ void DosOutput::Flush() {
   while (!rest.empty() && error_.empty()) {
     const std::string_view piece = rest.substr(0, dos_.MostBytes());
     const DosHandles::Written written = dos_.Write(handle_, piece);
+    ++writes_;
     if (written.error != 0) {
       error_ = "DOS error " + DecimalText(std::uint64_t{written.error});
     } else if (written.count < piece.size()) {

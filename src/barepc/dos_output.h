@@ -61,6 +61,8 @@ class DosOutput final : public TextSink {
   bool AtLineStart() const { return atLineStart_; }
   // Returns why the first write that failed did ("the disk is full", "DOS error 5"), or "".
   const std::string& Error() const { return error_; }
+  // Returns how many writes it has asked DOS for.
+  std::size_t Writes() const { return writes_; }
 
  private:
   DosHandles& dos_;
@@ -68,6 +70,7 @@ class DosOutput final : public TextSink {
   bool device_ = false;
   bool console_ = false;
   bool atLineStart_ = true;
+  std::size_t writes_ = 0;
   std::string held_;
   std::string error_;
 };

@@ -11,7 +11,7 @@
 # ERRORLEVEL its status), the instruction probes alone, --bench, --eval, the help, an argument
 # it does not know, and V86TEST.EXE, whose stub takes the processor for one in virtual-8086
 # mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/. (The menus, which
-# need keys, have dosbox_menus.sh.)
+# need keys, have dosbox_keys.sh.)
 # Usage: dosbox_dos.sh DOS_FOLDER PROGRAM FAULTS CASE_FAULTS [CPUTYPE] [CORE]
 #   PROGRAM      the program of this machine, run here for the reference report
 #   FAULTS       the instructions and bare groups DOSBox gets wrong, comma separated

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# TORVANIX.EXE's menus in DOSBox 0.74: DOSBox on an X server of its own (Xvfb), xdotool sending
+# The runs of TORVANIX.EXE that take keys, in DOSBox 0.74: DOSBox on an X server of its own (Xvfb), xdotool sending
 # its window the keys, and after each run SCREEN.COM, in the same DOS session, writing the text
 # screen the menus left to a file the host reads; MSTATE.COM takes the machine's state before
 # and after, which must not change.
 # Session 1: "5", pressed until the program ends: Terminate Test from the Main Menu, which the
 # screen still shows, status 0.
 # Session 2: "1" and Ctrl-C in turn until it ends: the Simple Operations menu, the addition's
-# entry, and Ctrl-C there, the break key: "*Break*" and back at the DOS prompt, status 0. (Ctrl-Break
-# itself, a Pause key held with Ctrl, xdotool cannot give DOSBox 0.74 under Xvfb: DOSBox sees
-# no Pause key there.) Each run's keys come until its ERRORLEVEL is noted, so that a key pressed
-# before the menus start (while the stub reads the program) costs nothing.
-# Usage: dosbox_menus.sh DOS_FOLDER
+# entry, and Ctrl-C there, the break key: "*Break*" and back at the DOS prompt, status 0.
+# Session 3: the check on the console, Ctrl-C pressed until it ends: DOS notes it as the report
+# reaches the console, and the check stops at the line, status 130.
+# (Ctrl-Break itself, the Pause key held with Ctrl, xdotool cannot give DOSBox 0.74 under
+# Xvfb: DOSBox sees no Pause key there.) Each run's keys come until its ERRORLEVEL is noted, so
+# that a key pressed before the program reads keys (while the stub loads it) costs nothing.
+# Usage: dosbox_keys.sh DOS_FOLDER
 set -uo pipefail
 here=$(dirname "$0")
 folder=$1
 for tool in dosbox nasm Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "dosbox_menus.sh: no $tool here" >&2; exit 1; }
+  command -v $tool >/dev/null || { echo "dosbox_keys.sh: no $tool here" >&2; exit 1; }
 done
 
-out=$folder/dosbox-menus
+out=$folder/dosbox-keys
 rm -rf "$out"
 mkdir -p "$out/c"
 drive=$out/c
@@ -28,7 +30,9 @@ trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; rm -rf "$work"'
 cp "$folder/TORVANIX.EXE" "$drive/"
 nasm -f bin -o "$drive/MSTATE.COM" "$here/machine_state.asm" || exit 1
 nasm -f bin -o "$drive/SCREEN.COM" "$here/screen_text.asm" || exit 1
-printf '@ECHO OFF\r\nIF ERRORLEVEL 1 GOTO fail\r\nECHO %%1 0 >> LEVELS.TXT\r\nGOTO end\r\n:fail\r\nECHO %%1 failed >> LEVELS.TXT\r\n:end\r\n' \
+printf '%s\r\n' "@ECHO OFF" "IF ERRORLEVEL 131 GOTO other" "IF ERRORLEVEL 130 GOTO break" \
+  "IF ERRORLEVEL 1 GOTO other" "ECHO %1 0 >> LEVELS.TXT" "GOTO end" ":break" \
+  "ECHO %1 130 >> LEVELS.TXT" "GOTO end" ":other" "ECHO %1 other >> LEVELS.TXT" ":end" \
   >"$drive/LEVEL.BAT"
 
 # The X server, on a display it picks itself.
@@ -81,11 +85,12 @@ session() {
 
 session "MSTATE > STATE0.TXT;TORVANIX;CALL LEVEL terminate;SCREEN > MENU.TXT;MSTATE > STATE1.TXT" 5
 session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 1 ctrl+c
+session "TORVANIX /CHECK;CALL LEVEL check;SCREEN > CHECK.TXT;MSTATE > STATE3.TXT" ctrl+c
 
 # Both ended with status 0, the machine as found.
 levels=$(tr -d '\r' <"$drive/LEVELS.TXT" 2>/dev/null | sed 's/ *$//')
-[ "$levels" = $'terminate 0\nbreak 0' ] || fail "the ERRORLEVELs: $(echo $levels)"
-for state in STATE1 STATE2; do
+[ "$levels" = $'terminate 0\nbreak 0\ncheck 130' ] || fail "the ERRORLEVELs: $(echo $levels)"
+for state in STATE1 STATE2 STATE3; do
   cmp -s "$drive/STATE0.TXT" "$drive/$state.TXT" || {
     fail "the machine changed by $state:"
     diff "$drive/STATE0.TXT" "$drive/$state.TXT" | head -10
@@ -101,6 +106,10 @@ tr -d '\r' <"$drive/BREAK.TXT" >"$work/break.txt"
 for line in "20,000 additions" "*Break*"; do
   grep -qF "$line" "$work/break.txt" || fail "BREAK.TXT lacks '$line'"
 done
-[ $status -eq 0 ] || { cat "$work/menu.txt" "$work/break.txt"; exit 1; }
+tr -d '\r' <"$drive/CHECK.TXT" >"$work/check.txt"
+for line in "torvanix: stopped by Ctrl-C or Ctrl-Break" "torvanix exit 130"; do
+  grep -qxF "$line" "$work/check.txt" || fail "CHECK.TXT lacks '$line'"
+done
+[ $status -eq 0 ] || { cat "$work/menu.txt" "$work/break.txt" "$work/check.txt"; exit 1; }
 grep -v '^$' "$work/menu.txt" | head -n 12
-echo "TORVANIX.EXE's menus in DOSBox: the Main Menu, Terminate Test, Ctrl-C in an entry"
+echo "TORVANIX.EXE's menus in DOSBox: the Main Menu, Terminate Test, Ctrl-C in an entry and in the check"
