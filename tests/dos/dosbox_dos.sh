@@ -8,7 +8,8 @@
 # Step 2: one DOS session of the rest, the machine's state (MSTATE.COM: the vectors, PIC masks,
 # PIT mode, CR0, A20, video mode, free memory) taken before and after every run, which must
 # never change: the check again, twice, in DOS's switches (the same report as step 1's, the
-# ERRORLEVEL its status), the instruction probes alone, --bench, --eval, the help, an argument
+# ERRORLEVEL its status), the instruction probes alone, the check on the software unit (the
+# Linux program's stored report line for line), --bench, --eval, the help, an argument
 # it does not know, and V86TEST.EXE, whose stub takes the processor for one in virtual-8086
 # mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/. (The menus, which
 # need keys, have dosbox_keys.sh.)
@@ -95,6 +96,7 @@ runs=(
   "check|TORVANIX /CHECK > CHECK1.TXT"
   "check|TORVANIX /check > CHECK2.TXT"
   "instructions|TORVANIX /CHECK/I > INSTR.TXT"
+  "software|TORVANIX /CHECK /UNIT SOFTWARE > SOFTWARE.TXT"
   "bench|TORVANIX /BENCH /UNIT SOFTWARE > BENCH.TXT"
   "eval|TORVANIX --EVAL fadd 3FFF:8000000000000000 4000:C000000000000000 > EVAL.TXT"
   "help|TORVANIX /? > HELP.TXT"
@@ -125,6 +127,7 @@ report_status=$(tail -n 1 "$work/report.txt" | sed -n 's/^torvanix exit //p')
 expected="check $report_status
 check $report_status
 instructions 1
+software 1
 bench 0
 eval 0
 help 0
@@ -146,6 +149,9 @@ python3 "$here/../image/serial_report.py" "$work/instructions.txt" "$work/refere
   fail "INSTR.TXT is not the instruction probes' report"
 }
 grep -qE '  (Single|Double)  ' "$work/instructions.txt" && fail "INSTR.TXT has cases"
+# The software unit's report, which must be the Linux program's stored one.
+python3 "$here/../barepc/software_report.py" "$drive/SOFTWARE.TXT" \
+  "$here/../selftest/data/check_expected_software.txt" || fail "SOFTWARE.TXT is not the stored report"
 # --eval: the software unit's exact sum; the help; the lines of what cannot be.
 dos_text "$drive/EVAL.TXT" >"$work/eval.txt"
 grep -q '^software  4001:8000000000000000$' "$work/eval.txt" || {

@@ -7,8 +7,9 @@
 # screen still shows, status 0.
 # Session 2: "1" and Ctrl-C in turn until it ends: the Simple Operations menu, the addition's
 # entry, and Ctrl-C there, the break key: "*Break*" and back at the DOS prompt, status 0.
-# Session 3: the check on the console, Ctrl-C pressed until it ends: DOS notes it as the report
-# reaches the console, and the check stops at the line, status 130.
+# Session 3: the check (on the software unit, which takes longer) on the console, Ctrl-C
+# pressed until it ends: the BIOS holds it, and the check stops at the line it was writing,
+# status 130.
 # (Ctrl-Break itself, the Pause key held with Ctrl, xdotool cannot give DOSBox 0.74 under
 # Xvfb: DOSBox sees no Pause key there.) Each run's keys come until its ERRORLEVEL is noted, so
 # that a key pressed before the program reads keys (while the stub loads it) costs nothing.
@@ -49,18 +50,20 @@ fail() {
   status=1
 }
 
-# Runs one DOS session of the commands given while pressing keys (each argument of press_keys,
-# with xdotool's names) in turn until LEVELS.TXT has a line more; says how long it took.
-# Usage: session "COMMAND;COMMAND;..." KEY...
+# Runs one DOS session of the commands given while pressing the keys (xdotool's names) in
+# turn, one each interval, until LEVELS.TXT has a line more; says how long it took.
+# Usage: session "COMMAND;COMMAND;..." INTERVAL KEY...
+runs=0
 session() {
-  local commands=$1
-  shift
+  local commands=$1 interval=$2
+  shift 2
+  runs=$((runs + 1))
   local lines=0 started=$SECONDS
   [ -f "$drive/LEVELS.TXT" ] && lines=$(wc -l <"$drive/LEVELS.TXT")
   local arguments=(-c "mount c $drive" -c "c:")
   IFS=';' read -ra list <<<"$commands"
   for command in "${list[@]}"; do arguments+=(-c "$command"); done
-  SDL_AUDIODRIVER=dummy timeout 300 dosbox "${arguments[@]}" -c exit >"$work/dosbox.out" 2>&1 &
+  SDL_AUDIODRIVER=dummy timeout 300 dosbox "${arguments[@]}" -c exit >"$out/dosbox-$runs.out" 2>&1 &
   local dosbox=$!
   pids+=($dosbox)
   local window=""
@@ -69,12 +72,17 @@ session() {
     [ -n "$window" ] && break
     sleep 0.1
   done
-  [ -n "$window" ] || { fail "no DOSBox window"; return 1; }
+  if [ -z "$window" ]; then
+    fail "no DOSBox window"
+    kill $dosbox
+    tail -n 5 "$out/dosbox-$runs.out"
+    return 1
+  fi
   for _ in $(seq 120); do
     for key in "$@"; do
       [ -f "$drive/LEVELS.TXT" ] && [ "$(wc -l <"$drive/LEVELS.TXT")" -gt "$lines" ] && break 2
       xdotool key --window "$window" "$key" 2>/dev/null
-      sleep 0.5
+      sleep "$interval"
     done
   done
   wait "$dosbox"
@@ -83,9 +91,11 @@ session() {
   [ $dosbox_status -eq 0 ] || fail "DOSBox ended with status $dosbox_status"
 }
 
-session "MSTATE > STATE0.TXT;TORVANIX;CALL LEVEL terminate;SCREEN > MENU.TXT;MSTATE > STATE1.TXT" 5
-session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 1 ctrl+c
-session "TORVANIX /CHECK;CALL LEVEL check;SCREEN > CHECK.TXT;MSTATE > STATE3.TXT" ctrl+c
+session "MSTATE > STATE0.TXT;TORVANIX;CALL LEVEL terminate;SCREEN > MENU.TXT;MSTATE > STATE1.TXT" \
+  0.5 5
+session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 0.5 1 ctrl+c
+session "TORVANIX /CHECK /UNIT SOFTWARE;CALL LEVEL check;SCREEN > CHECK.TXT;MSTATE > STATE3.TXT" \
+  0.1 ctrl+c
 
 # Both ended with status 0, the machine as found.
 levels=$(tr -d '\r' <"$drive/LEVELS.TXT" 2>/dev/null | sed 's/ *$//')
