@@ -46,8 +46,6 @@ constexpr int kRefusedStatus = 2;
 constexpr int kStoppedStatus = 4;
 constexpr int kBreakStatus = 130;
 constexpr std::uint32_t kBiosBreakFlag = 0x471;  // the BIOS's data area: bit 7, Ctrl-Break seen
-constexpr std::uint8_t kKeyboardInterrupt = 0x16;
-constexpr std::uint16_t kZeroFlag = 0x40;
 constexpr std::uint32_t kControlC = 3;
 
 // The machine as the run finds and keeps it.
@@ -105,19 +103,35 @@ void Say(DosMachine& machine, const std::string& line) {
   StopRun("torvanix: the processor stopped the program: " + text);
 }
 
+// Returns the place of the first Ctrl-C in the BIOS's type-ahead buffer (0 the next key), or
+// nothing: the buffer's words from its head to its tail, the key's character in the low byte,
+// within the bounds the BIOS's data area gives (20h words from 40:1Eh where it gives none).
+std::optional<int> ControlCWaiting() {
+  const auto word = [](std::uint32_t address) {
+    return static_cast<std::uint32_t>(*AtLinear<volatile std::uint16_t>(0x400 + address));
+  };
+  const std::uint32_t start = word(0x80) != 0 ? word(0x80) : 0x1E;
+  const std::uint32_t end = word(0x82) != 0 ? word(0x82) : 0x3E;
+  int place = 0;
+  for (std::uint32_t key = word(0x1A); key != word(0x1C) && place < 64; ++place) {
+    if ((word(key) & 0xFF) == kControlC) return place;
+    key = key + 2 >= end ? start : key + 2;
+  }
+  return std::nullopt;
+}
+
 // Returns true where the BIOS saw Ctrl-Break (the flag in its data area, then cleared) or
-// holds Ctrl-C as its next key (then taken); any other key stays where it is.
+// holds Ctrl-C among the keys typed ahead, which are then taken up to it, as DOS takes them
+// at a Ctrl-C; other keys stay where they are.
 bool TakeBreakKey(RealMode& realMode) {
   volatile std::uint8_t& flag = *AtLinear<volatile std::uint8_t>(kBiosBreakFlag);
   if ((flag & 0x80) != 0) {
     flag = flag & 0x7F;
     return true;
   }
-  RealRegisters check;
-  check.eax = 0x0100;  // is a key there? ZF clear when one is, AL its character
-  const RealRegisters next = realMode.CallInterrupt(kKeyboardInterrupt, check);
-  if ((next.flags & kZeroFlag) != 0 || (next.eax & 0xFF) != kControlC) return false;
-  WaitForKey(realMode);
+  const std::optional<int> place = ControlCWaiting();
+  if (!place) return false;
+  for (int key = 0; key <= *place; ++key) WaitForKey(realMode);
   return true;
 }
 
