@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# The runs of TORVANIX.EXE that take keys, in DOSBox 0.74: DOSBox on an X server of its own (Xvfb), xdotool sending
-# its window the keys, and after each run SCREEN.COM, in the same DOS session, writing the text
-# screen the menus left to a file the host reads; MSTATE.COM takes the machine's state before
-# and after, which must not change.
+# The runs of TORVANIX.EXE that take keys, in DOSBox 0.74: DOSBox on an X server of its own
+# (Xvfb), xdotool sending its window the keys, and after each run SCREEN.COM, in the same DOS
+# session, writing the text screen the run left to a file the host reads; MSTATE.COM takes the
+# machine's state before and after, which must not change.
 # Session 1: "5", pressed until the program ends: Terminate Test from the Main Menu, which the
 # screen still shows, status 0.
-# Session 2: "1" and Ctrl-C in turn until it ends: the Simple Operations menu, the addition's
-# entry, and Ctrl-C there, the break key: "*Break*" and back at the DOS prompt, status 0.
-# Session 3: the check (on the software unit, which takes longer) on the console, Ctrl-C
+# Session 2: "1" and Ctrl-Scroll Lock in turn until it ends: the Simple Operations menu, the
+# addition's entry, and the break key there (Ctrl-Scroll Lock, Ctrl-Break's other key and the
+# one DOSBox passes on: Ctrl with Pause it gives as Pause): "*Break*" and back at the DOS
+# prompt, status 0.
+# Session 3: the same with Ctrl-C.
+# Session 4: the check (on the software unit, which takes longer) on the console, Ctrl-C
 # pressed until it ends: the BIOS holds it, and the check stops at the line it was writing,
 # status 130.
-# (Ctrl-Break itself, the Pause key held with Ctrl, xdotool cannot give DOSBox 0.74 under
-# Xvfb: DOSBox sees no Pause key there.) Each run's keys come until its ERRORLEVEL is noted, so
-# that a key pressed before the program reads keys (while the stub loads it) costs nothing.
+# Each run's keys come until its ERRORLEVEL is noted, so that a key pressed before the program
+# reads keys (while the stub loads it) costs nothing.
 # Usage: dosbox_keys.sh DOS_FOLDER
 set -uo pipefail
 here=$(dirname "$0")
@@ -93,14 +95,15 @@ session() {
 
 session "MSTATE > STATE0.TXT;TORVANIX;CALL LEVEL terminate;SCREEN > MENU.TXT;MSTATE > STATE1.TXT" \
   0.5 5
-session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 0.5 1 ctrl+c
-session "TORVANIX /CHECK /UNIT SOFTWARE;CALL LEVEL check;SCREEN > CHECK.TXT;MSTATE > STATE3.TXT" \
+session "TORVANIX;CALL LEVEL break;SCREEN > BREAK.TXT;MSTATE > STATE2.TXT" 0.5 1 ctrl+Scroll_Lock
+session "TORVANIX;CALL LEVEL control-c;SCREEN > CONTROLC.TXT;MSTATE > STATE3.TXT" 0.5 1 ctrl+c
+session "TORVANIX /CHECK /UNIT SOFTWARE;CALL LEVEL check;SCREEN > CHECK.TXT;MSTATE > STATE4.TXT" \
   0.1 ctrl+c
 
 # Both ended with status 0, the machine as found.
 levels=$(tr -d '\r' <"$drive/LEVELS.TXT" 2>/dev/null | sed 's/ *$//')
-[ "$levels" = $'terminate 0\nbreak 0\ncheck 130' ] || fail "the ERRORLEVELs: $(echo $levels)"
-for state in STATE1 STATE2 STATE3; do
+[ "$levels" = $'terminate 0\nbreak 0\ncontrol-c 0\ncheck 130' ] || fail "the ERRORLEVELs: $(echo $levels)"
+for state in STATE1 STATE2 STATE3 STATE4; do
   cmp -s "$drive/STATE0.TXT" "$drive/$state.TXT" || {
     fail "the machine changed by $state:"
     diff "$drive/STATE0.TXT" "$drive/$state.TXT" | head -10
@@ -112,14 +115,16 @@ for line in "Main Menu - Select Option" "1   Test Simple Operations" "2   Test T
             "3   Test Transcendentals" "4   Overall 8087 diagnostics" "5   Terminate Test"; do
   grep -qF "$line" "$work/menu.txt" || fail "MENU.TXT lacks '$line'"
 done
-tr -d '\r' <"$drive/BREAK.TXT" >"$work/break.txt"
-for line in "20,000 additions" "*Break*"; do
-  grep -qF "$line" "$work/break.txt" || fail "BREAK.TXT lacks '$line'"
+for name in BREAK CONTROLC; do
+  tr -d '\r' <"$drive/$name.TXT" >"$work/$name.txt"
+  for line in "20,000 additions" "*Break*"; do
+    grep -qF "$line" "$work/$name.txt" || fail "$name.TXT lacks '$line'"
+  done
 done
 tr -d '\r' <"$drive/CHECK.TXT" >"$work/check.txt"
 for line in "torvanix: stopped by Ctrl-C or Ctrl-Break" "torvanix exit 130"; do
   grep -qxF "$line" "$work/check.txt" || fail "CHECK.TXT lacks '$line'"
 done
-[ $status -eq 0 ] || { cat "$work/menu.txt" "$work/break.txt" "$work/check.txt"; exit 1; }
+[ $status -eq 0 ] || { cat "$work/menu.txt" "$work/BREAK.txt" "$work/check.txt"; exit 1; }
 grep -v '^$' "$work/menu.txt" | head -n 12
-echo "TORVANIX.EXE's menus in DOSBox: the Main Menu, Terminate Test, Ctrl-C in an entry and in the check"
+echo "TORVANIX.EXE's keys in DOSBox: the Main Menu and Terminate Test, the break key and Ctrl-C in an entry, Ctrl-C in the check"
