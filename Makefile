@@ -241,23 +241,26 @@ dos:
 	cmake --build $(DOS_DIR) -j $(JOBS) --target dos
 
 # TORVANIX.EXE in DOSBox 0.74, headless: the check's redirected report checked (complete,
-# DOSBox's own faults alone), and a DOS session of the other runs with the machine's state
-# checked unchanged after each; then the runs that take keys, DOSBox on an X server of its own
-# (Xvfb) and its keys sent by xdotool: the menus to the Main Menu and Terminate Test, Ctrl-C
-# in an entry and Ctrl-C in the check. DOSBox's x87 computes in the host's Double: 53-bit results
-# whatever the precision control, the rounding control ignored, no exception flags, no C1, no
-# unmasked exception (no #MF, no IRQ 13), an 80-bit infinity loaded as 1.0 and stored as
-# 43FF:8000000000000000 (so FLD and FSTP m80 themselves, and every probe's state after them),
-# FBSTP truncating, FSIN, FCOS and FPTAN from the host's library, FNSTENV's and FNSAVE's
-# images in the wrong form; every group those reach fails. Its cases: the seven accuracy
-# checks' power, the halfway case, exp and power of infinities, 10^15, cos 1, and the Pi64
-# reductions. DOSBOX_CPUTYPE and DOSBOX_CORE choose its [cpu] settings; none changes a result.
+# DOSBox's own faults alone), a DOS session of the other runs with the machine's state checked
+# unchanged after each, then the runs that take keys, DOSBox on an X server of its own (Xvfb)
+# and xdotool pressing them: the menus to Terminate Test, the break key and Ctrl-C in an entry,
+# Ctrl-C in the check; and the README's sample of the report. DOSBox 0.74's x87 computes in the host's Double: 53-bit results whatever
+# the precision control, the rounding control ignored, no exception flags and no C1, no
+# unmasked exception delivered (#MF, IRQ 13, FWAIT), an 80-bit infinity loaded as 1.0 and
+# stored as 43FF:8000000000000000 (so that every probe's state, which FLD and FSTP m80 make,
+# is one it cannot hold), FBSTP truncating, FNSTENV's and FNSAVE's images in the wrong form:
+# nearly every instruction fails somewhere. Its cases: the Double powers (the accuracy check's
+# too), the halfway case, exp and powers of infinities, cos 1 and cos -1, sin and tan near pi
+# and pi/2, and the Pi64 reductions. DOSBOX_CPUTYPE and DOSBOX_CORE choose its [cpu]
+# settings; none changes a result.
 DOSBOX_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down,fstp m32/rc-chop,fstp m64,fstp m64/rc-up,fstp m64/rc-down,fstp m64/rc-chop,fadd,fadd/pc24,fadd/pc53,fadd/rc-up,fadd/rc-down,fadd/rc-chop,fsub,fsub/pc24,fsub/pc53,fmul,fmul/pc24,fmul/pc53,fmul/rc-up,fmul/rc-down,fmul/rc-chop,fdiv,fdiv/pc24,fdiv/pc53,fdiv/rc-up,fdiv/rc-down,fdiv/rc-chop,fsqrt,fsqrt/pc24,fsqrt/pc53,fsqrt/rc-up,fsqrt/rc-down,fsqrt/rc-chop,fchs,fabs,fprem,frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,frndint/rc-chop,fscale,fscale/rc-chop,fptan,fpatan,fyl2x,fyl2x/pc24,f2xm1,f2xm1/pc24,fldpi,fldpi/pc24,fldpi/rc-up,fldpi/rc-down,fldpi/rc-chop,fldl2e,fldl2e/rc-up,fldl2e/rc-down,fldl2e/rc-chop,fld1,fsin,fsin/pc24,fcos,fcos/pc24,fsincos,fyl2xp1,fprem1,fxtract,fild m64,fist m16,fist m32,fistp m16,fistp m32,fistp m32/rc-up,fistp m32/rc-down,fistp m32/rc-chop,fistp m64,fbld,fbstp,fbstp/rc-up,fbstp/rc-down,fbstp/rc-chop,fldl2t,fldl2t/rc-up,fldl2t/rc-down,fldl2t/rc-chop,fldlg2,fldlg2/rc-up,fldlg2/rc-down,fldlg2/rc-chop,fldln2,fldln2/rc-up,fldln2/rc-down,fldln2/rc-chop,fcom,fucom,ftst,fxam,fxch,fldcw,fwait,\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
 DOSBOX_CASE_FAULTS ?= Double self-test power,Double 1 + (2^-53 + 2^-80): Extended halfway goes to even,Double exp +inf is the NaN with sign clear,Double exp -inf is the NaN with sign clear,Single exp -inf is the NaN with sign clear,Double 10 ^ 15 is 1E+15 exactly,Double 9.99 ^ 20,Double +inf ^ 2 is the NaN with sign clear,Double -inf ^ 3 is that NaN negated,Double 2 ^ +inf is the NaN with sign clear,Double -2 ^ +inf counts as even,Double cos 1,Double cos -1,Double sin of the Double nearest pi is Pi64 minus it,Double tan of the Double nearest pi/2 is 2^63 / 565,Double sin 1E+22 through the Pi64 reduction,Double sin 1000000 through the Pi64 reduction
 test-dos: dos program
 	$(PACKAGES) dosbox
 	bash tests/dos/dosbox_dos.sh $(DOS_DIR) $(BUILD_DIR)/torvanix "$(DOSBOX_FAULTS)" \
 	  "$(DOSBOX_CASE_FAULTS)" $(DOSBOX_CPUTYPE) $(DOSBOX_CORE)
+	[ "$(DOSBOX_CPUTYPE)-$(DOSBOX_CORE)" != auto-auto ] || \
+	  python3 tools/doc_samples.py --check-files $(DOS_DIR)/dosbox-auto-auto/c
 	bash tests/dos/dosbox_keys.sh $(DOS_DIR)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
