@@ -141,11 +141,11 @@ TEST(CheckModeTest, AnotherMakersX87PassesWithItsDifferencesCounted) {
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = Lines(report.text);
   const std::pair<const char*, const char*> summaries[] = {
-      {"fprem", "25 probes: 20 exact, 0 within 1 ulp, 5 maker's choice, 0 failed"},
-      {"fptan", "19 probes: 14 exact, 3 within 1 ulp, 2 maker's choice, 0 failed"},
-      {"fpatan", "13 probes: 11 exact, 2 within 1 ulp, 0 failed"},
-      {"fyl2x", "28 probes: 25 exact, 3 within 1 ulp, 0 failed"},
-      {"f2xm1", "21 probes: 17 exact, 2 within 1 ulp, 2 maker's choice, 0 failed"},
+      {"fprem", "60 probes: 55 exact, 0 within 1 ulp, 5 maker's choice, 0 failed"},
+      {"fptan", "33 probes: 28 exact, 3 within 1 ulp, 2 maker's choice, 0 failed"},
+      {"fpatan", "48 probes: 46 exact, 2 within 1 ulp, 0 failed"},
+      {"fyl2x", "64 probes: 61 exact, 3 within 1 ulp, 0 failed"},
+      {"f2xm1", "32 probes: 27 exact, 2 within 1 ulp, 3 maker's choice, 0 failed"},
   };
   for (const auto& summary : summaries) {
     const std::string start = std::string(summary.first) + " ";
