@@ -252,7 +252,7 @@ def operand_key(row):
     mnemonic, operands, _ = row[:3]
     form = INSTRUCTIONS[parse_name(mnemonic)[0]][1]
     return (mnemonic, tuple(pattern_text(b, form) for b in operands),
-            row_options(row).get("depth"))
+            row_options(row).get("depth"), row_options(row).get("control"))
 
 
 def extended_literal(bits):
@@ -339,10 +339,32 @@ COMMENT = """\
 """
 
 
+def group_of(row):
+    """The name of a row's group, as ProbeName gives it: FPREM's loop is FPREM's."""
+    return row[0].replace("fprem loop", "fprem")
+
+
+def check_names(rows):
+    """Every row's name, its group and its note, is its own: --eval --probe finds it by it. A
+    note names no shell's quoting or expansion but the single quote."""
+    names = set()
+    for row in rows:
+        name = group_of(row) + ": " + row[2]
+        assert name.lower() not in names, "two rows named " + name
+        assert not set(row[2]) & set('"\\$`!'), row[2]
+        names.add(name.lower())
+
+
 def table_text():
     return generated_file.span_table(COMMENT, "probes/instruction_probe.h", "InstructionProbe",
                                      "kProbes", "InstructionProbes",
-                                     "".join(row_text(row) for row in all_rows()))
+                                     "".join(row_text(row) for row in checked_rows()))
+
+
+def checked_rows():
+    rows = all_rows()
+    check_names(rows)
+    return rows
 
 
 def check():

@@ -4127,7 +4127,7 @@ constexpr std::array kProbes = std::to_array<InstructionProbe>({
      Acceptance::ExpectedOnly, "halfway: to the even 2"},
     {Instruction::RoundToInteger, 0x037F, 0xFF, {0xA000000000000000, 0x4000}, {0x0000000000000000, 0x0000},
      {{0x8000000000000000, 0x4000}, {0x0000000000000000, 0x0000}, 0x0020, 0x00},
-     Acceptance::ExpectedOnly, "halfway: to the even 2"},
+     Acceptance::ExpectedOnly, "halfway from 5/2: to the even 2"},
     {Instruction::RoundToInteger, 0x037F, 0xFF, {0x8000000000000000, 0xBFFE}, {0x0000000000000000, 0x0000},
      {{0x0000000000000000, 0x8000}, {0x0000000000000000, 0x0000}, 0x0020, 0x00},
      Acceptance::ExpectedOnly, "halfway below 0: -0"},
@@ -4835,7 +4835,7 @@ constexpr std::array kProbes = std::to_array<InstructionProbe>({
      Acceptance::EitherNeighbour, "a result a hair from halfway"},
     {Instruction::PartialTangent, 0x037F, 0xFF, {0xDE773875F3F64ABC, 0x3FE0}, {0x0000000000000000, 0x0000},
      {{0xDE773875F3F64AC0, 0x3FE0}, {0x8000000000000000, 0x3FFF}, 0x0020, 0x00},
-     Acceptance::EitherNeighbour, "a result a hair from halfway"},
+     Acceptance::EitherNeighbour, "another result a hair from halfway"},
     {Instruction::PartialTangent, 0x037F, 0xFF, {0xF58A0237D2E0DD00, 0x3FF7}, {0x0000000000000000, 0x0000},
      {{0xF58B2F66AEE9CD36, 0x3FF7}, {0x8000000000000000, 0x3FFF}, 0x0020, 0x00},
      Acceptance::EitherNeighbour, "a random argument"},
@@ -8436,6 +8436,12 @@ constexpr std::array kProbes = std::to_array<InstructionProbe>({
     {Instruction::DivideAndWait, 0x035F, 0xFF, {0x8000000000000000, 0x3FFF}, {0xC000000000000000, 0x4000},
      {{0xAAAAAAAAAAAAAAAB, 0x3FFD}, {0x0000000000000000, 0x0000}, 0x0220, 0x00},
      Acceptance::Trap, "PE unmasked: 1 / 3 traps"},
+    {Instruction::DivideAndWait, 0x037E, 0x01, {0x8000000000000000, 0x3FFF}, {0xC000000000000000, 0x4000},
+     {{0xC000000000000000, 0xFFFF}, {0x0000000000000000, 0x0000}, 0x0041, 0x00},
+     Acceptance::Trap, "IE unmasked: a stack fault traps"},
+    {Instruction::DivideAndWait, 0x037F, 0xFF, {0x8000000000000000, 0x3FFF}, {0xC000000000000000, 0x4000},
+     {{0xAAAAAAAAAAAAAAAB, 0x3FFD}, {0x0000000000000000, 0x0000}, 0x0220, 0x00},
+     Acceptance::ExpectedOnly, "every exception masked: no trap"},
 });
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "report/report_text.h"
 
+#include <cassert>
 #include <cstdio>
 
 #include "freestanding/number_digits.h"
@@ -60,6 +61,21 @@ std::string PrintableText(std::string_view text) {
 
 std::string QuotedText(std::string_view text) {
   return "'" + PrintableText(text) + "'";
+}
+
+std::string CommandWord(std::string_view text) {
+  assert(text.find_first_of("\"\\$`") == text.npos);
+  if (text.find(' ') == text.npos) return std::string(text);
+  const char quote = text.find('\'') == text.npos ? '\'' : '"';
+  return quote + std::string(text) + quote;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
 }
 
 std::string NanosecondsText(double nanoseconds) {
