@@ -104,15 +104,18 @@ void WriteProbeRows(TextSink& out, std::span<const ProbeColumns> rows) {
   for (const ProbeColumns& row : rows) WriteRow(out, row, widths);
 }
 
+// The columns are made twice, for their widths and then for their line, so that a bare PC of
+// a few megabytes never holds the texts of thousands of probes at once.
 void WriteProbeLines(TextSink& out, std::span<const ProbeOutcome> outcomes) {
-  std::vector<ProbeColumns> rows;
-  rows.reserve(outcomes.size());
-  for (const ProbeOutcome& outcome : outcomes) rows.push_back(ColumnsOf(outcome));
-  const ColumnWidths widths = WidthsOf(rows);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    WriteRow(out, rows[i], widths);
-    if (outcomes[i].verdict == Verdict::Failed) {
-      out << "      " << ProbeEvalCommand(*outcomes[i].probe) << '\n';
+  ColumnWidths widths{};
+  for (const ProbeOutcome& outcome : outcomes) {
+    const ProbeColumns row = ColumnsOf(outcome);
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  for (const ProbeOutcome& outcome : outcomes) {
+    WriteRow(out, ColumnsOf(outcome), widths);
+    if (outcome.verdict == Verdict::Failed) {
+      out << "      " << ProbeEvalCommand(*outcome.probe) << '\n';
     }
   }
 }
