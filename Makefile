@@ -199,9 +199,9 @@ floppy:
 
 # The floppy booted under qemu-system-i386 -cpu 486 and the kernel under -cpu pentium, each
 # serial report checked (complete; QEMU's own faults named as the Linux image's check names
-# them, but FCOMI, which a 486 and a Pentium lack; the bare machine's groups QEMU gets wrong:
-# #MF missing at FSTP, IRQ 13 not run, as QEMU would abort, FNSTENV's and FNSAVE's opcode
-# and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
+# them, but FCOMI, FUCOMI and FISTTP, which a 486 and a Pentium lack; the bare machine's
+# groups QEMU gets wrong: #MF missing at FSTP, IRQ 13 not run, as QEMU would abort,
+# FNSTENV's and FNSAVE's opcode and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
 # kernel with "check software", whose report must be the Linux program's stored one; and the
 # README's sample of the floppy's report. QEMU's cases: its FPTAN and FSIN through the host's
 # Double.
@@ -212,6 +212,13 @@ test-floppy: floppy program
 	bash tests/barepc/qemu_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BARE_QEMU_FAULTS)" \
 	  "$(QEMU_CASE_FAULTS)"
 	python3 tools/doc_samples.py --check-files $(FLOPPY_DIR)
+
+# The floppy as built, its menus, booted under qemu-system-i386 -cpu 486 and driven through
+# QEMU's monitor: the Main Menu, a benchmark with its operands typed, the self-test and
+# Terminate Test; then Ctrl-Break in an entry. Its screens stay in $(FLOPPY_DIR)/menus-*.txt.
+.PHONY: test-floppy-menus
+test-floppy-menus: floppy
+	python3 tests/barepc/qemu_menus.py $(FLOPPY_DIR)
 
 # The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
 # against Bochs's faults (the Bochs image's, and the waiting instruction run through before
@@ -224,12 +231,16 @@ DOSBOX_FLOPPY_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down
 BOCHS_FLOPPY_FAULTS ?= $(BOCHS_FAULTS),irq13
 DOSBOX_CPUTYPE ?= auto
 DOSBOX_CORE ?= auto
-.PHONY: test-floppy-bochs test-floppy-dosbox
+.PHONY: test-floppy-bochs test-floppy-dosbox test-floppy-menus-bochs
 test-floppy-bochs: floppy program
 	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
 test-floppy-dosbox: floppy program
 	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
 	  $(DOSBOX_CORE) "$(DOSBOX_FLOPPY_FAULTS)"
+# The floppy's menus in Bochs's terminal display, through a tmux pane: the Main Menu, the
+# self-test and Terminate Test; some 20 s, not part of CI.
+test-floppy-menus-bochs: floppy
+	bash tests/barepc/bochs_menus.sh $(FLOPPY_DIR)
 
 # A Debian package of the program and its man page, built by CPack with the dependencies that
 # dpkg-shlibdeps finds, in its own optimised build directory. TORVANIX_PACKAGE_MAINTAINER

@@ -1,13 +1,17 @@
-// The program's entry on a bare PC: the check, on the machine's x87 where there is one and on
-// the software unit otherwise, with the bare machine's own probes after the instruction probes;
-// the report to the serial port, the debug port and the screen as it is written, and back into
-// the floppy's REPORT.TXT; then the machine switched off, at once for a script, after the
-// report's pages for a person who chose the check at the boot prompt.
+// The program's entry on a bare PC, in the mode TORVANIX.CFG, the command line or a key at the
+// boot prompt chooses: the menus (the default), on the PC's own screen, keyboard, speaker and
+// clock until Terminate Test; or the check, on the machine's x87 where there is one and on the
+// software unit otherwise, with the bare machine's own probes after the instruction probes; or
+// the benchmarks' loops as --bench times them. The check's and the benchmarks' report goes to
+// the serial port, the debug port and the screen as it is written, and back into the floppy's
+// REPORT.TXT. Then the machine is switched off: at once for a script, after the report's pages
+// for a person who chose the check at the boot prompt.
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "bare_menus.h"
 #include "barepc/bare_probes.h"
 #include "barepc/bios_disk.h"
 #include "barepc/bios_keyboard.h"
@@ -17,12 +21,14 @@
 #include "barepc/interrupt_guard.h"
 #include "barepc/interrupts.h"
 #include "barepc/machine.h"
+#include "barepc/pc_clocks.h"
 #include "barepc/power.h"
 #include "barepc/processor.h"
 #include "barepc/real_mode.h"
 #include "barepc/report_screen.h"
 #include "barepc/report_sinks.h"
 #include "barepc/runtime/runtime.h"
+#include "bench/bench_mode.h"
 #include "fpu/float_unit.h"
 #include "freestanding/number_digits.h"
 #include "probes/instruction_table.h"
@@ -130,9 +136,12 @@ ModeChoice ChooseMode(Machine& machine) {
     if (given->empty()) given.reset();
   }
   ModeChoice choice = ChoiceOf(given, origin);
-  const std::string prompt = "torvanix: the check starts in 2 s (" +
-                             (given ? origin + " says so" : std::string("the default")) +
-                             "); press C to run it and page through its report here\n";
+  const bool one = choice.request.mode == BootMode::Check;
+  const std::string why = given && choice.note.empty() ? origin + " says so" : "the default";
+  const std::string prompt =
+      (choice.note.empty() ? "" : "torvanix: " + choice.note + "\n") +
+      "torvanix: " + ModeName(choice.request.mode) + (one ? " starts" : " start") + " in 2 s (" +
+      why + "); press C for the check and its report's pages here, M for the menus\n";
   machine.screen << prompt;
   machine.serial << prompt;
   const std::uint32_t start = TimerTicks();
@@ -149,11 +158,12 @@ ModeChoice ChooseMode(Machine& machine) {
   return choice;
 }
 
-// Writes the lines that head the report: the program and its loader, the processor, the
-// x87 and CR0.
+// Writes the lines that head the report: the program, its mode and its loader, the
+// processor, the x87 and CR0. (A configuration that names no mode the prompt has said.)
 void WriteHeading(Machine& machine, const ModeChoice& choice) {
   TextSink& out = machine.report;
-  out << "torvanix " TORVANIX_VERSION ": the check on a bare PC, started by ";
+  out << "torvanix " TORVANIX_VERSION ": " << ModeName(choice.request.mode)
+      << " on a bare PC, started by ";
   if (machine.boot.fromOurFloppy) {
     out << "the floppy's own loader from drive " << HexText(machine.boot.bootDrive, 2) << '\n';
   } else if (machine.boot.loaderName[0] != '\0') {
@@ -164,8 +174,8 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
   out << "cpu: " << ProcessorText(machine.processor) << '\n';
   out << "x87: " << X87Text(machine.x87, machine.softwareUnit) << '\n';
   out << "cr0: " << ControlRegisterText(machine.startCr0) << " at start, "
-      << ControlRegisterText(machine.checkCr0) << " for the check\n";
-  if (!choice.note.empty()) out << "torvanix: " << choice.note << '\n';
+      << ControlRegisterText(machine.checkCr0) << " for the "
+      << (choice.request.mode == BootMode::Check ? "check" : "run") << '\n';
 }
 
 // Writes the report and its last line into the floppy's REPORT.TXT, with DOS's line ends;
@@ -201,13 +211,23 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const 
   } while (pager.Press(WaitForKey(machine.realMode).scanCode));
 }
 
+// Writes the report's copy on the floppy, which ends with the exit line too, then the exit
+// line; returns the exit line.
+std::string EndReport(Machine& machine, int status) {
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
+  const std::string unwritten = WriteBack(machine, machine.report.Text(), exitLine);
+  if (!unwritten.empty()) machine.report << unwritten << '\n';
+  machine.report << exitLine << '\n';
+  return exitLine;
+}
+
 // A sink that counts what it takes.
 struct ByteCount final : TextSink {
   std::size_t bytes = 0;
   void Write(std::string_view text) override { bytes += text.size(); }
 };
 
-// Room for what follows the report: a line on REPORT.TXT and the exit line.
+// Room for what follows the check's report: a line on REPORT.TXT and the exit line.
 constexpr std::size_t kReportTail = 256;
 
 // Writes the check's lines, the bare machine's, the summaries and last the total line.
@@ -242,18 +262,54 @@ int RunTheCheck(Machine& machine) {
   ByteCount length;
   WriteReport(length, results, bare, total.Text());
   machine.report.Reserve(length.bytes + kReportTail);
-  TextSink& out = machine.report;
-  WriteReport(out, results, bare, total.Text());
-  // Step 3: the copy on the floppy, which ends with the exit line too, then the exit line.
+  WriteReport(machine.report, results, bare, total.Text());
+  // Step 3: the copy on the floppy and the exit line.
   const int status = counts.failed == 0 ? 0 : 1;
-  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
-  const std::string unwritten = WriteBack(machine, machine.report.Text(), exitLine);
-  if (!unwritten.empty()) out << unwritten << '\n';
-  out << exitLine << '\n';
+  const std::string exitLine = EndReport(machine, status);
   std::vector<ProbeTally> tallies = results.tallies;
   tallies.insert(tallies.end(), bare.tallies.begin(), bare.tallies.end());
   ShowTheEnd(machine, tallies, total.Text().substr(0, total.Text().size() - 1), exitLine);
   return status;
+}
+
+// --bench's lines as each loop is done.
+class BenchLines final : public BenchObserver {
+ public:
+  BenchLines(TextSink& out, bool repeated) : out_(out), repeated_(repeated) {}
+  void AfterRun(std::int64_t, const BenchmarkDefinition&, Precision, int, int) override {}
+  void Measured(const BenchMeasurement& measurement) override {
+    WriteBenchLine(out_, measurement, repeated_);
+  }
+  bool GoOn() override { return true; }
+
+ private:
+  TextSink& out_;
+  bool repeated_;
+};
+
+// Runs the benchmarks' loops as --bench does and writes their report; returns 0.
+int RunTheBenchmarks(Machine& machine, const ModeRequest& request) {
+  const bool timeStamps = (machine.processor.features & kFeatureTimeStampCounter) != 0;
+  PcMonotonicClock clock(timeStamps);
+  machine.report << "clock: "
+                 << (timeStamps ? "the time-stamp counter, at " +
+                                      DecimalText(clock.TimeStampHertz()) + " Hz by the PIT"
+                                : std::string("the PIT's counter, at 1193182 Hz"))
+                 << '\n';
+  BenchLines lines(machine.report, request.repeat > 0);
+  RunBenchLoops(clock, machine.softwareUnit ? UnitKind::Software : UnitKind::Hardware,
+                request.repeat > 0 ? request.repeat : 1, lines);
+  EndReport(machine, 0);
+  return 0;
+}
+
+// The menus' end: the exit line for a script on the serial and debug ports alone (the screen
+// keeps the last menu), then the machine switched off.
+[[noreturn]] void EndTheMenus(int status, TextSink& screen) {
+  const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status}) + "\n";
+  gMachine->serial << exitLine;
+  gMachine->debug << exitLine;
+  SwitchOff(status, gMachine->realMode, screen);
 }
 
 }  // namespace
@@ -288,7 +344,12 @@ extern "C" void BareMain(std::uint32_t magic, const void* information) {
   const ModeChoice choice = ChooseMode(machine);
   machine.byPerson = choice.byPerson;
   machine.softwareUnit = choice.request.softwareUnit || !machine.x87.present;
+  const torvanix::FloatUnit& unit =
+      machine.softwareUnit ? torvanix::SoftwareFloatUnit() : torvanix::X87FloatUnit();
+  if (choice.request.mode == BootMode::Menus) RunPcMenus(unit, EndTheMenus);
   machine.screen.Clear();
   WriteHeading(machine, choice);
+  if (choice.request.mode == BootMode::Bench)
+    End(machine, RunTheBenchmarks(machine, choice.request));
   End(machine, RunTheCheck(machine));
 }

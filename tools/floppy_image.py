@@ -106,7 +106,7 @@ def main(arguments):
     parser.add_argument("loader")
     parser.add_argument("program")
     parser.add_argument("output")
-    parser.add_argument("--mode", default="check")
+    parser.add_argument("--mode", default="menus")
     options = parser.parse_args(arguments)
     inputs = []
     for path in (options.boot_sector, options.loader, options.program):

@@ -6,10 +6,12 @@ It reads the image's disassembly (objdump -d) function by function and fails on 
 instruction the 386 and 387 lack: those of the 486 (BSWAP, XADD, CMPXCHG, INVD, WBINVD,
 INVLPG), the Pentium (RDTSC, RDMSR, WRMSR, CMPXCHG8B), the P6 (CMOV, FCMOV, FCOMI, FUCOMI, the
 long NOPs of 0F 1F, SYSENTER), SSE and MMX (any XMM, YMM or MM register, LDMXCSR, FXSAVE,
-the fences), SSE3's FISTTP, and CET's ENDBR32. Two exceptions, each an instruction that runs
+the fences), SSE3's FISTTP, and CET's ENDBR32. The exceptions, each an instruction that runs
 only where CPUID says the processor has it:
 - FCOMI and FUCOMI in the probes' entries for them, FISTTP in its three (the x87's instruction
   table asks CPUID before it runs them);
+- RDTSC in the one function that reads the time-stamp counter, which the benchmarks' clock
+  calls only where CPUID's leaf 1 names the counter;
 - CPUID itself, in a function that tests the ID flag first (PUSHF, the flag's mask 200000h,
   POPF), as a 386 or an early 486 has no CPUID.
 
@@ -40,6 +42,7 @@ GATED = {
     "fucomi": ("torvanix::x87::RunCompareQuietFlags(",),
     "fisttp": ("torvanix::x87::RunStoreTruncated16(", "torvanix::x87::RunStoreTruncated32(",
                "torvanix::x87::RunStoreTruncated64("),
+    "rdtsc": ("ReadTimeStampCounter",),
 }
 FUNCTION = re.compile(r"^[0-9a-f]+ <(?P<name>.*)>:$")
 INSTRUCTION = re.compile(r"^\s*(?P<address>[0-9a-f]+):\s+(?P<text>\S.*)$")
@@ -111,7 +114,8 @@ def main(arguments):
         return 1
     count = sum(len(body) for _, body in functions(disassembly))
     print("%s: %d instructions, none newer than a 386 with a 387 (FCOMI, FUCOMI and FISTTP in "
-          "their probes' entries alone, CPUID behind the ID flag)" % (arguments[0], count))
+          "their probes' entries alone, RDTSC in its clock's, CPUID behind the ID flag)"
+          % (arguments[0], count))
     return 0
 
 

@@ -1,5 +1,6 @@
 #include "barepc/interrupts.h"
 
+#include <algorithm>
 #include <array>
 
 #include "barepc/interrupt_guard.h"
@@ -14,6 +15,7 @@ constexpr std::uint16_t kMasterCommand = 0x20, kMasterData = 0x21;
 constexpr std::uint16_t kSlaveCommand = 0xA0, kSlaveData = 0xA1;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
 constexpr std::uint16_t kMathBusyLatch = 0xF0;  // a write clears FERR#'s IRQ 13 latch
+constexpr std::uint16_t kTimerChannel0 = 0x40, kTimerControl = 0x43;
 
 // One gate of the descriptor table: a 32-bit interrupt gate (interrupts off in the handler).
 struct Gate {
@@ -38,6 +40,9 @@ volatile std::uint32_t gTicks = 0;
 // Every IRQ masked but 0 (the timer) and 2 (the slave); IRQ 13 when a probe unmasks it.
 std::uint8_t gMasterMask = 0xFA;
 std::uint8_t gSlaveMask = 0xFF;
+
+// What runs for each IRQ besides the tick's and the guard's own work.
+std::array<void (*)(), 16> gIrqHandlers{};
 
 [[noreturn]] void StopOnTheSpot(const std::string&) {
   StopProcessor();
@@ -91,9 +96,9 @@ std::uint16_t StartInterrupts() {
   ProgramPics();
   // Step 3: PIT channel 0 in mode 2, a full count of 65536: the BIOS's rate, with a counter
   // that counts down once a period.
-  WritePort8(0x43, 0x34);
-  WritePort8(0x40, 0);
-  WritePort8(0x40, 0);
+  WritePort8(kTimerControl, 0x34);
+  WritePort8(kTimerChannel0, 0);
+  WritePort8(kTimerChannel0, 0);
   EnableInterrupts();
   return found;
 }
@@ -103,13 +108,45 @@ std::uint16_t ProtectedMasks() {
 }
 
 void UnmaskMathIrq(bool unmasked) {
-  gSlaveMask = unmasked ? static_cast<std::uint8_t>(gSlaveMask & ~0x20)
-                        : static_cast<std::uint8_t>(gSlaveMask | 0x20);
-  WritePort8(kSlaveData, gSlaveMask);
+  SetIrqMasked(13, !unmasked);
+}
+
+void SetIrqMasked(std::uint32_t irq, bool masked) {
+  std::uint8_t& mask = irq < 8 ? gMasterMask : gSlaveMask;
+  const auto bit = static_cast<std::uint8_t>(1U << (irq % 8));
+  mask = masked ? static_cast<std::uint8_t>(mask | bit) : static_cast<std::uint8_t>(mask & ~bit);
+  WritePort8(irq < 8 ? kMasterData : kSlaveData, mask);
+}
+
+void SetIrqHandler(std::uint32_t irq, void (*handler)()) {
+  gIrqHandlers[irq] = handler;
 }
 
 std::uint32_t TimerTicks() {
   return gTicks;
+}
+
+std::uint64_t TimerCounts() {
+  const std::uint32_t flags = DisableInterruptsSaving();
+  // Step 1: the counter latched, then the ticks; the counter runs down from 65536 to 1.
+  WritePort8(kTimerControl, 0x00);  // latch channel 0
+  const std::uint32_t low = ReadPort8(kTimerChannel0);
+  const std::uint32_t counter = low | static_cast<std::uint32_t>(ReadPort8(kTimerChannel0)) << 8;
+  std::uint64_t ticks = gTicks;
+  // Step 2: a period that ended while interrupts were off has its IRQ still waiting at the
+  // master PIC; a counter already reloaded for the next one then belongs to a tick not yet
+  // counted.
+  WritePort8(kMasterCommand, 0x0A);  // OCW3: read the request register
+  const bool tickWaiting = (ReadPort8(kMasterCommand) & 1) != 0;
+  const std::uint32_t elapsed = (kCountsPerTick - counter) % kCountsPerTick;
+  if (tickWaiting && elapsed < kCountsPerTick / 2) ++ticks;
+  // Step 3: never below an earlier reading, which a PIC that shows a request a moment late
+  // could otherwise give, a tick back.
+  static std::uint64_t last = 0;
+  last = std::max(last, ticks * kCountsPerTick + elapsed);
+  const std::uint64_t counts = last;
+  RestoreInterrupts(flags);
+  return counts;
 }
 
 std::string ExceptionText(const InterruptFrame& frame) {
@@ -140,9 +177,13 @@ extern "C" void HandleInterrupt(torvanix::bare::InterruptFrame* frame) {
     EndInterrupt(irq);
     if (irq == 0) {
       gTicks = gTicks + 1;
+      // The devices' work comes before the watchdog, which may leave the handler for good.
+      if (gIrqHandlers[0] != nullptr) gIrqHandlers[0]();
       WatchTheGuardedRun(gTicks);
     } else if (irq == 13) {
       EscapeFromGuardedRun(GuardedEnd::ArithmeticTrap, *frame);  // outside a run: dropped
+    } else if (gIrqHandlers[irq] != nullptr) {
+      gIrqHandlers[irq]();
     }
     return;
   }

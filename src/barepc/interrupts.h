@@ -24,7 +24,10 @@ inline constexpr std::uint32_t kFirstIrqVector = 0x20;    // IRQ 0 to 7, then 8 
 inline constexpr std::uint32_t kTimerVector = kFirstIrqVector + 0;
 inline constexpr std::uint32_t kMathIrqVector = kFirstIrqVector + 13;  // FERR#, CR0.NE clear
 
-// The PIT's ticks a second: its 1193182 Hz over the 65536 counts of a full period.
+// The PIT's input clock, and its ticks a second: the 1193182 Hz over the 65536 counts of a
+// full period.
+inline constexpr std::uint32_t kTimerHertz = 1193182;
+inline constexpr std::uint32_t kCountsPerTick = 65536;
 inline constexpr std::uint32_t kTicksPerSecondTimes1000 = 18207;
 
 // Sets up the descriptor table, the PICs (every IRQ masked but the timer's and the slave's)
@@ -36,9 +39,17 @@ std::uint16_t ProtectedMasks();
 // Unmasks (or masks again) IRQ 13, through which FERR# reports an unmasked exception when
 // CR0.NE is clear.
 void UnmaskMathIrq(bool unmasked);
+// Masks or unmasks irq (0 to 15) in protected mode.
+void SetIrqMasked(std::uint32_t irq, bool masked);
+// Sets what runs, with interrupts off, when irq comes: after the tick's own work for IRQ 0,
+// instead of nothing for the others but IRQ 13, which is the guard's. Null sets nothing.
+void SetIrqHandler(std::uint32_t irq, void (*handler)());
 
 // Returns the ticks since StartInterrupts, in protected mode (real-mode calls do not count).
 std::uint32_t TimerTicks();
+// Returns the PIT's counts (kTimerHertz a second) since StartInterrupts: the ticks and how far
+// the counter has come into the present one, read together; no reading is below an earlier one.
+std::uint64_t TimerCounts();
 
 // Returns what a report says of an exception: "exception 13 (#GP) at 0010A2F4, error code 0000".
 std::string ExceptionText(const InterruptFrame& frame);

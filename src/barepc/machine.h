@@ -23,6 +23,13 @@ void DisableInterrupts();
 void WaitForInterrupt();
 // Interrupts off and HLT, for good.
 [[noreturn]] void StopProcessor();
+// Returns EFLAGS, then turns interrupts off; RestoreInterrupts(flags) turns them back on where
+// flags had them on.
+std::uint32_t DisableInterruptsSaving();
+void RestoreInterrupts(std::uint32_t flags);
+
+// RDTSC: only where CPUID says the processor has a time-stamp counter.
+std::uint64_t ReadTimeStampCounter();
 
 // The base of the low area's 16-bit segments in the descriptor table.
 void SetLowAreaBase(std::uint32_t linear);

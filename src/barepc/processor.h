@@ -24,7 +24,8 @@ struct ProcessorFacts {
 };
 
 // CPUID's feature bits the program asks about.
-inline constexpr std::uint32_t kFeatureX87 = 1U << 0;    // leaf 1 EDX
+inline constexpr std::uint32_t kFeatureX87 = 1U << 0;               // leaf 1 EDX
+inline constexpr std::uint32_t kFeatureTimeStampCounter = 1U << 4;  // leaf 1 EDX: RDTSC
 inline constexpr std::uint32_t kFeatureCmov = 1U << 15;  // leaf 1 EDX: CMOV, FCMOV, FCOMI
 inline constexpr std::uint32_t kFeatureSse2 = 1U << 26;  // leaf 1 EDX
 // Leaf 7 EBX: FDP is updated only on an x87 exception; FCS and FDS are stored as 0.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/stop_request.h"
+#include "bench/benchmark_table.h"
 #include "fpu/float_unit.h"
+#include "freestanding/text_sink.h"
 #include "screen/clocks.h"
 
 namespace torvanix {
@@ -32,11 +34,41 @@ struct TimingSummary {
 // each (not empty) for repetitions each, every figure rounded once from the exact quotient.
 TimingSummary SummarizeTimings(std::vector<std::int64_t> elapsed, std::int64_t repetitions);
 
-// Runs every benchmark loop of the options' unit, Single then Double, in menu order, each on
-// its fixed operands, and writes one line per loop to out, flushed as soon as the loop is
-// done, and the progress line (if shown) to err. The clock is read just before and just after
-// each run, and once at the start where the progress line may show. A stop, or a line that
-// does not reach out, ends the run after the loop in hand. Returns 0.
+// One loop's result and its time in every run.
+struct BenchMeasurement {
+  const BenchmarkDefinition* bench;
+  Precision type;
+  std::uint64_t resultBits = 0;
+  std::vector<std::int64_t> elapsed;  // nanoseconds of each run
+};
+
+// What a run of the whole table tells as it goes.
+class BenchObserver {
+ public:
+  virtual ~BenchObserver() = default;
+  // After each run of a loop, outside the timed stretch: the clock's reading at its end, the
+  // loop's number from 1 to 24 and the runs done of it so far.
+  virtual void AfterRun(std::int64_t nowNanoseconds, const BenchmarkDefinition& bench,
+                        Precision type, int number, int runsDone) = 0;
+  // After all runs of a loop.
+  virtual void Measured(const BenchMeasurement& measurement) = 0;
+  // Returns whether the run goes on, asked before each loop: false ends it.
+  virtual bool GoOn() = 0;
+};
+
+// Runs every benchmark loop of unit, Single then Double, in menu order, each on its fixed
+// operands, runs times, while the observer says to go on; the clock is read just before and
+// just after each run.
+void RunBenchLoops(MonotonicClock& clock, UnitKind unit, int runs, BenchObserver& observer);
+
+// Writes the text report's line of one loop: its result and its time per repetition, or the
+// minimum and median of its runs where it was repeated.
+void WriteBenchLine(TextSink& out, const BenchMeasurement& measurement, bool repeated);
+
+// Runs every loop of the options' unit and writes one line per loop to out, flushed as soon
+// as the loop is done, and the progress line (if shown) to err; the clock is read once more
+// at the start where the progress line may show. A stop, or a line that does not reach out,
+// ends the run after the loop in hand. Returns 0.
 int RunBenchMode(std::ostream& out, std::ostream& err, MonotonicClock& clock,
                  const BenchOptions& options);
 

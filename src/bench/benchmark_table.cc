@@ -5,16 +5,24 @@
 namespace torvanix {
 
 TimedLoop LoopOf(const BenchmarkDefinition& bench, UnitKind unit, Precision precision) {
-  const UnitLoops& loops = unit == UnitKind::Hardware ? bench.hardware : bench.software;
-  const TimedLoop loop = precision == Precision::Single ? loops.single : loops.dbl;
-  assert(loop != nullptr);
-  return loop;
+#if TORVANIX_HAS_X87
+  const std::array<UnitLoops, 12>& table =
+      unit == UnitKind::Hardware ? X87Loops() : SoftwareLoops();
+#else
+  assert(unit == UnitKind::Software);
+  const std::array<UnitLoops, 12>& table = SoftwareLoops();
+#endif
+  const UnitLoops& loops = table[static_cast<std::size_t>(bench.operation)];
+  return precision == Precision::Single ? loops.single : loops.dbl;
 }
 
 ProgramState StandardOperandVariables(const BenchmarkDefinition& bench) {
+  // The operands are exact in a Single: the software unit's rounding, in integers on every
+  // build, changes nothing.
+  const FloatUnit& exact = SoftwareFloatUnit();
   ProgramState vars;
-  vars.SingleA = static_cast<Single>(bench.standardFirst);
-  vars.SingleB = static_cast<Single>(bench.standardSecond);
+  vars.SingleA = exact.RoundToSingle(bench.standardFirst);
+  vars.SingleB = exact.RoundToSingle(bench.standardSecond);
   vars.DoubleA = bench.standardFirst;
   vars.DoubleB = bench.standardSecond;
   return vars;

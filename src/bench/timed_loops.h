@@ -1,6 +1,8 @@
 // The timed loops: N true repetitions of one operation on the shared operand variables.
 #pragma once
 
+#include <array>
+
 #include "fpu/float_ops.h"
 #include "program/program.h"
 
@@ -40,5 +42,39 @@ void TimeDoubleLoop(ProgramState& vars, Integer repetitions) {
     Op(vars.DoubleA, vars.DoubleResult);
   }
 }
+
+// A benchmark's two loops on one unit.
+struct UnitLoops {
+  TimedLoop single;
+  TimedLoop dbl;
+};
+
+// The twelve benchmarks' loops on unit U, in the order of the benchmark table. Each unit's
+// are made in a file of their own (x87_loops.cc, software_loops.cc), so that a build for a
+// machine that may lack an x87 compiles x87 instructions into the x87's loops alone.
+template <ExtendedUnit U>
+constexpr std::array<UnitLoops, 12> LoopsOf() {
+  return {{
+      {TimeSingleLoop<AddSingle<U>>, TimeDoubleLoop<AddDouble<U>>},
+      {TimeSingleLoop<SubtractSingle<U>>, TimeDoubleLoop<SubtractDouble<U>>},
+      {TimeSingleLoop<MultiplySingle<U>>, TimeDoubleLoop<MultiplyDouble<U>>},
+      {TimeSingleLoop<DivideSingle<U>>, TimeDoubleLoop<DivideDouble<U>>},
+      {TimeSingleLoop<SquareRootSingle<U>>, TimeDoubleLoop<SquareRootDouble<U>>},
+      {TimeSingleLoop<SineSingle<U>>, TimeDoubleLoop<SineDouble<U>>},
+      {TimeSingleLoop<CosineSingle<U>>, TimeDoubleLoop<CosineDouble<U>>},
+      {TimeSingleLoop<TangentSingle<U>>, TimeDoubleLoop<TangentDouble<U>>},
+      {TimeSingleLoop<ArctangentSingle<U>>, TimeDoubleLoop<ArctangentDouble<U>>},
+      {TimeSingleLoop<ExponentialSingle<U>>, TimeDoubleLoop<ExponentialDouble<U>>},
+      {TimeSingleLoop<NaturalLogSingle<U>>, TimeDoubleLoop<NaturalLogDouble<U>>},
+      {TimeSingleLoop<PowerSingle<U>>, TimeDoubleLoop<PowerDouble<U>>},
+  }};
+}
+
+#if TORVANIX_HAS_X87
+// The loops on the x87.
+const std::array<UnitLoops, 12>& X87Loops();
+#endif
+// The loops on the software unit.
+const std::array<UnitLoops, 12>& SoftwareLoops();
 
 }  // namespace torvanix

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/exact_conversions.h"
 #include "entry/line_editor.h"
 
 namespace torvanix {
@@ -39,7 +40,7 @@ LineVerdict ParseFields(const String& line, std::span<const InputTarget> targets
 
 void Assign(const InputTarget& target, Double value) {
   if (target.single != nullptr) {
-    *target.single = static_cast<Single>(value);  // exact: value is already a Single
+    *target.single = NarrowedSingle(value);  // exact: value is already a Single
   } else {
     *target.double_ = value;
   }

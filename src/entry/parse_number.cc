@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/exact_conversions.h"
 #include "entry/entry_rounding.h"
 
 namespace torvanix {
@@ -79,7 +80,7 @@ void ReadConstant(NumberScanner& scanner, NumberParts& parts) {
     }
   }
   parts.isConstant = true;
-  parts.constant = static_cast<Integer>(static_cast<std::uint16_t>(value));
+  parts.constant = ExactDouble(static_cast<Integer>(static_cast<std::uint16_t>(value)));
 }
 
 // Reads an optional sign and the digits with at most one point among them.
@@ -155,7 +156,7 @@ Double FormValue(const NumberParts& parts, Precision type, const FloatUnit& unit
   Double value = parts.constant;
   if (!parts.isConstant) {
     if (heldAsSingle && parts.significand < kExactSingleLimit) {
-      value = static_cast<Double>(parts.significand);  // below 2 to the 24th: exact
+      value = ExactDouble(static_cast<std::int64_t>(parts.significand));  // below 2 to the 24th
     } else {
       heldAsSingle = false;
       value = SignificandToDouble(parts.significand);
@@ -170,7 +171,7 @@ Double FormValue(const NumberParts& parts, Precision type, const FloatUnit& unit
   }
   // Step 4: a Double meant for a Single is rounded to it.
   if (type == Precision::Single && !heldAsSingle) {
-    value = static_cast<Double>(unit.RoundToSingle(value));
+    value = WidenedSingle(unit.RoundToSingle(value));
   }
   return value;
 }

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "base/exact_conversions.h"
 #include "fpu/float_steps.h"
 
 namespace torvanix {
@@ -42,16 +43,6 @@ template <ExtendedUnit U, typename T>
   U::Reset();
   const typename U::Value value = U::Load(x);
   U::Store(IsNegative<U>(value) ? U::LoadZero() : U::SquareRoot(value), result);
-}
-
-// Returns the binary64 pattern of a positive integer below 2 to the 53, which it holds
-// exactly: the leading 1 becomes the hidden bit, the bits below it the fraction.
-constexpr std::uint64_t ExactDoubleBits(std::uint64_t integer) {
-  assert(integer > 0 && integer < DoubleFormat::kHiddenBit * 2);
-  const int exponent = 63 - std::countl_zero(integer);
-  const std::uint64_t biasedExponent = static_cast<std::uint64_t>(DoubleFormat::kBias + exponent);
-  return (biasedExponent << DoubleFormat::kFractionBits) |
-         ((integer << (DoubleFormat::kFractionBits - exponent)) & DoubleFormat::kFractionMask);
 }
 
 // 10 to the k for k from 0 to 10, each exact in a Double: built from the integer powers by

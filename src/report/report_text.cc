@@ -1,8 +1,9 @@
 #include "report/report_text.h"
 
 #include <cassert>
-#include <cstdio>
 
+#include "base/ieee.h"
+#include "base/wide_integer.h"
 #include "freestanding/number_digits.h"
 #include "numtext/number_text.h"
 
@@ -78,10 +79,38 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
+// As the C library's "%.2f" writes it, worked out in integers: the value in hundredths,
+// rounded once from its exact binary value to the nearest, an exact half to the even one.
 std::string NanosecondsText(double nanoseconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", nanoseconds);
-  return text;
+  // Step 1: the value as significand times 2 to the exponent; it is neither negative nor NaN.
+  const std::uint64_t bits = DoubleBits(nanoseconds);
+  assert((bits & DoubleFormat::kSignBit) == 0);
+  const int field = static_cast<int>(bits >> DoubleFormat::kFractionBits);
+  assert(field < DoubleFormat::kExponentAllOnes);
+  std::uint64_t significand = bits & DoubleFormat::kFractionMask;
+  if (field != 0) significand |= DoubleFormat::kHiddenBit;
+  const int exponent = (field != 0 ? field : 1) - DoubleFormat::kBias - DoubleFormat::kFractionBits;
+  // Step 2: the hundredths, exact below 2 to the 60 before the shift; a time of years per
+  // repetition would be needed to carry them past 64 bits.
+  const UInt128 scaled = UInt128(significand) * UInt128(100);
+  UInt128 hundredths;
+  if (exponent >= 0) {
+    assert(exponent < 4);
+    hundredths = scaled << exponent;
+  } else if (-exponent < 128) {
+    const int shift = -exponent;
+    hundredths = scaled >> shift;
+    const UInt128 dropped = scaled - (hundredths << shift);
+    const UInt128 half = UInt128(1) << (shift - 1);
+    if (dropped > half || (dropped == half && (hundredths.Low() & 1) != 0)) {
+      hundredths = hundredths + UInt128(1);
+    }
+  }
+  // Step 3: the whole nanoseconds, the point and two decimals.
+  const std::uint64_t value = hundredths.Low();
+  const std::uint64_t decimals = value % 100;
+  return DecimalText(value / 100) + "." + static_cast<char>('0' + decimals / 10) +
+         static_cast<char>('0' + decimals % 10);
 }
 
 }  // namespace torvanix

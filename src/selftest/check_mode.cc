@@ -9,6 +9,7 @@
 #include "probes/probe_text.h"
 #include "report/json_line.h"
 #include "report/report_text.h"
+#include "report/stream_sink.h"
 #include "selftest/self_test_checks.h"
 
 namespace torvanix {
@@ -154,18 +155,6 @@ void WriteJsonCase(std::ostream& out, const CheckLine& line, bool verbose) {
   if (verbose && line.difference) object["difference"] = NumberText(*line.difference);
   WriteJsonLine(out, object);
 }
-
-// A sink on a standard output stream.
-class StreamSink final : public TextSink {
- public:
-  explicit StreamSink(std::ostream& out) : out_(out) {}
-  void Write(std::string_view text) override {
-    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
-
- private:
-  std::ostream& out_;
-};
 
 }  // namespace
 

@@ -22,6 +22,9 @@ trap '[ -n "$drain" ] && kill "$drain" 2>/dev/null; rm -rf "$work"' EXIT
 log=$folder/bochs-$model.txt
 rm -f "$log"
 cp "$folder/torvanix.img" "$work/floppy.img"
+# The check, not the menus the floppy starts as built.
+printf 'check\r\n' >"$work/check.cfg"
+mcopy -o -i "$work/floppy.img" "$work/check.cfg" ::TORVANIX.CFG
 cat >"$work/bochsrc" <<CONFIG
 megs: 64
 cpu: model=$model, ips=$ips

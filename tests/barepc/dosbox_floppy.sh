@@ -23,6 +23,9 @@ log=$folder/dosbox-$cputype-$core.txt
 rm -f "$log"
 mkdir "$work/c"
 cp "$folder/torvanix.img" "$work/c/TORVANIX.IMG"
+# The check, not the menus the floppy starts as built.
+printf 'check\r\n' >"$work/check.cfg"
+mcopy -o -i "$work/c/TORVANIX.IMG" "$work/check.cfg" ::TORVANIX.CFG
 cat >"$work/dosbox.conf" <<CONFIG
 [cpu]
 core=$core

@@ -19,7 +19,7 @@ program=$2
 faults=$3
 case_faults=$4
 shift 4
-for tool in qemu-system-i386 mtype; do
+for tool in qemu-system-i386 mtype mcopy; do
   command -v "$tool" >/dev/null || { echo "qemu_floppy.sh: no $tool here" >&2; exit 1; }
 done
 
@@ -53,8 +53,11 @@ check() {
 }
 
 status=0
-# Step 1: the floppy on a 486, its TORVANIX.CFG as built (check); REPORT.TXT read back.
+# Step 1: the floppy on a 486, its TORVANIX.CFG saying "check" (as built it says "menus");
+# REPORT.TXT read back.
 cp "$folder/torvanix.img" "$work/floppy.img"
+printf 'check\r\n' >"$work/check.cfg"
+mcopy -o -i "$work/floppy.img" "$work/check.cfg" ::TORVANIX.CFG
 boot 486 "$folder/serial-486.txt" -drive "file=$work/floppy.img,if=floppy,format=raw" -boot a ||
   status=1
 check "$folder/serial-486.txt" "$@" || status=1

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_ports.h"
+#include "support/fake_ports.h"
 
 namespace torvanix::bare {
 namespace {

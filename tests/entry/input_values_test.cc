@@ -62,7 +62,7 @@ LineRun RunLine(const Case& c) {
   for (std::size_t i = 0; i < c.targets.size(); ++i) {
     run.bits[i] = c.targets[i] == 'S' ? SingleBits(singles[i]) : DoubleBits(doubles[i]);
   }
-  run.screen = ScreenText(fixture.console.screen);
+  run.screen = fixture.Text();
   return run;
 }
 
@@ -151,7 +151,7 @@ TEST(InputValuesTest, RedoAndOverflowScreensAskForTheWholeLineAgain) {
   InputValues(second.console, "Operands", {a, b});
   EXPECT_EQ(a, 1.5f);
   EXPECT_EQ(b, 2.5f);
-  EXPECT_EQ(ScreenText(second.console.screen),
+  EXPECT_EQ(second.Text(),
             ExpectedScreen(80, 9, 1, false,
                            {"03:Operands? 2.5", "04:?Redo from start", "05:Operands? &H10000",
                             "06:Overflow", "07:?Redo from start", "08:Operands? 1.5,2.5"}));
@@ -170,7 +170,7 @@ TEST(InputValuesTest, NewRowFollowsTheRowEnterWasPressedOn) {
   InputValues(fixture.console, "x", {a});
   EXPECT_EQ(DoubleBits(a), 0x547D42AEA2879F2Du);  // 1E99 by the scale steps
   EXPECT_EQ(
-      ScreenText(fixture.console.screen),
+      fixture.Text(),
       ExpectedScreen(80, 4, 1, false, {"03:x? " + line.substr(0, 77), "04:" + line.substr(77)}));
 }
 
@@ -192,8 +192,7 @@ TEST(InputValuesTest, ArbitraryLinesEndInValuesOrAnotherPrompt) {
     try {
       InputValues(fixture.console, "?", {a, b});
     } catch (const ScriptExhausted&) {
-      EXPECT_NE(ScreenText(fixture.console.screen).find("?Redo from start"), std::string::npos)
-          << line;
+      EXPECT_NE(fixture.Text().find("?Redo from start"), std::string::npos) << line;
     }
   }
 }

@@ -155,7 +155,7 @@ TEST(LineEditorTest, FortyColumnRowsEndAtColumn40) {
   ConsoleFixture cleared(40);
   StartEntry(cleared, 3, 38, {"abcd", kEsc, kEnter});
   EXPECT_EQ(EditLine(cleared.console), "");
-  EXPECT_EQ(ScreenText(cleared.console.screen),
+  EXPECT_EQ(cleared.Text(),
             ExpectedScreen(40, 3, 38, false, {"03:" + std::string(35, ' ') + "? "}));
 }
 
@@ -199,7 +199,7 @@ TEST(LineEditorTest, BellInTheLastCellOfTheTextAreaScrolls) {
   ConsoleFixture fixture;
   StartEntry(fixture, 24, 79, {"a", "\x07", "xyz", kEnter});
   EXPECT_EQ(EditLine(fixture.console), "a\x07xyz");
-  EXPECT_EQ(ScreenText(fixture.console.screen),
+  EXPECT_EQ(fixture.Text(),
             ExpectedScreen(80, 24, 4, false, {"23:" + std::string(76, ' ') + "? a", "24:xyz"}));
 }
 
@@ -215,7 +215,7 @@ TEST(LineEditorTest, FullEntrySpansRowsScrollsAndRefusesMore) {
   EXPECT_EQ(EditLine(fixture.console), full.substr(0, 254) + "y");
   EXPECT_EQ(fixture.terminal.errorSignals(), 4);
   const std::string tail = full.substr(238, 16) + "y";
-  EXPECT_EQ(ScreenText(fixture.console.screen),
+  EXPECT_EQ(fixture.Text(),
             ExpectedScreen(80, 24, 18, false,
                            {"21:? " + full.substr(0, 78), "22:" + full.substr(78, 80),
                             "23:" + full.substr(158, 80), "24:" + tail}));
@@ -245,7 +245,7 @@ TEST(LineEditorTest, EditsOfAFullEntryKeepToItsScrolledStart) {
   StartEntry(fixture, 22, 3, {full, kBackspace, kBackspace});
   fixture.terminal.QueueKeys({kEsc, "1", kEnter});
   EXPECT_EQ(EditLine(fixture.console), "1");
-  EXPECT_EQ(ScreenText(fixture.console.screen), ExpectedScreen(80, 21, 4, false, {"21:? 1"}));
+  EXPECT_EQ(fixture.Text(), ExpectedScreen(80, 21, 4, false, {"21:? 1"}));
 }
 
 TEST(LineEditorTest, BreakDuringEntryEndsTheProgram) {

@@ -9,6 +9,7 @@
 #include "screen/clocks.h"
 #include "screen/screen.h"
 #include "screen/terminal.h"
+#include "support/shown_screen.h"
 
 namespace torvanix::testing {
 
@@ -36,7 +37,7 @@ class FakeTerminal final : public Terminal {
   void RequestBreak() { breakPending_ = true; }
 
   void Show(const Screen& screen) override {
-    shown_ = screen;
+    shown_ = View(screen);
     ++showCount_;
   }
   std::string ReadKey() override {
@@ -66,7 +67,16 @@ class FakeTerminal final : public Terminal {
     throw FakeExit{status};
   }
 
-  const Screen& shown() const { return shown_; }
+  // What the terminal was shown last: the model, or what the VGA writer made of it.
+  const ShownScreen& shown() const { return shown_; }
+  // Returns what showing screen would show, without counting it as shown.
+  ShownScreen View(const Screen& screen) {
+    return shower_ ? shower_(screen) : ShownScreen::Of(screen);
+  }
+  // Shows every screen through shower (a writer's view of it) instead of as it is.
+  void ShowThrough(std::function<ShownScreen(const Screen&)> shower) {
+    shower_ = std::move(shower);
+  }
   int showCount() const { return showCount_; }
   int beeps() const { return beeps_; }
   int errorSignals() const { return errorSignals_; }
@@ -82,7 +92,8 @@ class FakeTerminal final : public Terminal {
   };
   std::deque<Event> events_;
   bool breakPending_ = false;
-  Screen shown_;
+  std::function<ShownScreen(const Screen&)> shower_;
+  ShownScreen shown_ = ShownScreen::Of(Screen());
   int showCount_ = 0;
   int beeps_ = 0;
   int errorSignals_ = 0;

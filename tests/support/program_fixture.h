@@ -8,16 +8,20 @@
 #include "support/fake_terminal.h"
 #include "support/float_units.h"
 #include "support/screen_text.h"
+#include "support/vga_view.h"
 
 namespace torvanix::testing {
 
 class ProgramFixture {
  public:
   explicit ProgramFixture(int width = 80, const FloatUnit& unit = TestFloatUnit())
-      : program(terminal, clock, unit, width) {}
+      : program(terminal, clock, unit, width) {
+    ShowThroughVgaWhereAsked(terminal, width);
+  }
 
-  // The text of the screen model as it stands.
-  std::string Text() const { return ScreenText(program.console.screen); }
+  // The text of the screen model as it stands, as this run of the tests shows it: as it is,
+  // or through the VGA writer.
+  std::string Text() { return ScreenText(terminal.View(program.console.screen)); }
 
   FakeTerminal terminal;
   FakeClock clock;

@@ -9,8 +9,10 @@
 
 namespace torvanix::testing {
 
-// Returns "cursor R,C hidden|visible" and one "NN|row text|" line per row.
-inline std::string ScreenText(const Screen& screen) {
+// Returns "cursor R,C hidden|visible" and one "NN|row text|" line per row, of a Screen or of
+// what a terminal was shown.
+template <class Shown>
+std::string ScreenText(const Shown& screen) {
   std::string text = "cursor " + std::to_string(screen.state.row) + "," +
                      std::to_string(screen.state.column) +
                      (screen.state.cursorVisible ? " visible\n" : " hidden\n");

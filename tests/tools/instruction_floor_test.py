@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The instruction-floor check on small objects assembled here: it catches a planted CMOV and
 each other kind of instruction newer than a 386 with a 387, and lets through FCOMI in its
-probe's entry and CPUID behind the ID flag's test."""
+probe's entry, RDTSC in its clock's and CPUID behind the ID flag's test."""
 
 import os
 import pathlib
@@ -54,6 +54,7 @@ class InstructionFloorTest(unittest.TestCase):
 
     def test_gated_instructions_pass_where_they_are_gated(self):
         status, output = floor({COMPARE_FLAGS: "fcomi %st(1), %st",
+                                "ReadTimeStampCounter": "rdtsc",
                                 "identify": ID_FLAG_TEST + "cpuid"})
         self.assertEqual(status, 0, output)
 

@@ -458,7 +458,7 @@ build_information:
 
 ; ---------------------------------------------------------------------------------------------
 ; Into the program: 32-bit protected mode, flat segments, interrupts off, EAX the loader's
-; magic and EBX the information, as the Multiboot specification has it.
+; magic and EBX the information, as a Multiboot loader hands them over.
 
 enter_program:
         cli

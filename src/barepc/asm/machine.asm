@@ -84,6 +84,31 @@ StopProcessor:
         hlt
         jmp     StopProcessor
 
+; uint32_t DisableInterruptsSaving(void): EFLAGS as they were, then interrupts off.
+global DisableInterruptsSaving
+DisableInterruptsSaving:
+        pushfd
+        pop     eax
+        cli
+        ret
+; void RestoreInterrupts(uint32_t flags): the interrupt flag as flags has it.
+global RestoreInterrupts
+RestoreInterrupts:
+        test    dword [esp + 4], 200h   ; IF
+        jz      .off
+        sti
+        ret
+.off:
+        cli
+        ret
+
+; uint64_t ReadTimeStampCounter(void): RDTSC, a Pentium's; called only where CPUID's leaf 1
+; says the processor has the counter (EDX bit 4).
+global ReadTimeStampCounter
+ReadTimeStampCounter:
+        rdtsc
+        ret
+
 ; void SetLowAreaBase(uint32_t linear): the base of the 16-bit segments of the low area.
 global SetLowAreaBase
 SetLowAreaBase:
