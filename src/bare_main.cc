@@ -178,22 +178,13 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
       << (choice.request.mode == BootMode::Check ? "check" : "run") << '\n';
 }
 
-// Returns text with each line end as CR LF, as a DOS file has them.
-std::string WithDosLineEnds(const std::string& text) {
-  std::string dos;
-  dos.reserve(text.size() + text.size() / 32);
-  for (const char c : text) {
-    if (c == '\n') dos += '\r';
-    dos += c;
-  }
-  return dos;
-}
-
-// Writes the report into the floppy's REPORT.TXT; returns a line that says why not, or "".
-std::string WriteBack(Machine& machine, const std::string& text) {
+// Writes the report and its last line into the floppy's REPORT.TXT, with DOS's line ends;
+// returns a line that says why not, or "".
+std::string WriteBack(Machine& machine, const std::string& report, const std::string& lastLine) {
   if (!machine.boot.fromOurFloppy) return "";
   if (!machine.floppy) return "torvanix: REPORT.TXT not written: the floppy cannot be read";
-  switch (machine.floppy->WriteFile(kReportFile, WithDosLineEnds(text))) {
+  const std::string_view pieces[] = {report, lastLine, "\n"};
+  switch (machine.floppy->WriteDosText(kReportFile, pieces)) {
     case FloppyVolume::Written::Whole:
       return "";
     case FloppyVolume::Written::NoRoom:
@@ -224,10 +215,29 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const 
 // line; returns the exit line.
 std::string EndReport(Machine& machine, int status) {
   const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
-  const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
+  const std::string unwritten = WriteBack(machine, machine.report.Text(), exitLine);
   if (!unwritten.empty()) machine.report << unwritten << '\n';
   machine.report << exitLine << '\n';
   return exitLine;
+}
+
+// A sink that counts what it takes.
+struct ByteCount final : TextSink {
+  std::size_t bytes = 0;
+  void Write(std::string_view text) override { bytes += text.size(); }
+};
+
+// Room for what follows the check's report: a line on REPORT.TXT and the exit line.
+constexpr std::size_t kReportTail = 256;
+
+// Writes the check's lines, the bare machine's, the summaries and last the total line.
+void WriteReport(TextSink& out, const CheckResults& results, const BareProbeResults& bare,
+                 const std::string& total) {
+  WriteCheckLines(out, results, false);
+  WriteProbeRows(out, bare.rows);
+  WriteProbeSummaries(out, results.tallies);
+  WriteProbeSummaries(out, bare.tallies);
+  out << total;
 }
 
 // Runs the check and its report; returns the exit status.
@@ -240,12 +250,8 @@ int RunTheCheck(Machine& machine) {
   const CheckResults results = RunChecks(unit, table, guard, false);
   const BareProbeResults bare =
       RunBareProbes(machine.processor, machine.x87, machine.checkCr0, guard, machine.realMode);
-  // Step 2: the report, the bare machine's lines and summaries after the instructions'.
-  TextSink& out = machine.report;
-  WriteCheckLines(out, results, false);
-  WriteProbeRows(out, bare.rows);
-  WriteProbeSummaries(out, results.tallies);
-  WriteProbeSummaries(out, bare.tallies);
+  // Step 2: the report, the bare machine's lines and summaries after the instructions', its
+  // length counted first, so that its copy takes one piece of memory, not a string's growth.
   CheckCounts counts = CountChecks(results);
   for (const ProbeTally& tally : bare.tallies) {
     counts.passed += static_cast<std::size_t>(tally.exact + tally.oneUnit + tally.makersChoice);
@@ -253,7 +259,10 @@ int RunTheCheck(Machine& machine) {
   }
   StringSink total;
   WriteCheckTotal(total, counts);
-  out << total.Text();
+  ByteCount length;
+  WriteReport(length, results, bare, total.Text());
+  machine.report.Reserve(length.bytes + kReportTail);
+  WriteReport(machine.report, results, bare, total.Text());
   // Step 3: the copy on the floppy and the exit line.
   const int status = counts.failed == 0 ? 0 : 1;
   const std::string exitLine = EndReport(machine, status);
