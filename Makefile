@@ -80,7 +80,7 @@ bench:
 	$(PACKAGES) bench
 	cmake -S . -B $(BENCH_DIR) -DTORVANIX_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target float_ops_bench timed_loops_bench soft_ops_bench \
-	  soft_primitives_bench units_bench calibration_bench compare_bench
+	  soft_primitives_bench units_bench calibration_bench compare_bench check_bench
 	./$(BENCH_DIR)/float_ops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/timed_loops_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/soft_ops_bench $(BENCH_FLAGS)
@@ -88,6 +88,7 @@ bench:
 	./$(BENCH_DIR)/units_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/calibration_bench $(BENCH_FLAGS)
 	./$(BENCH_DIR)/compare_bench $(BENCH_FLAGS)
+	./$(BENCH_DIR)/check_bench $(BENCH_FLAGS)
 
 # The libFuzzer targets, built with clang and the sanitizers in their own build directory, each
 # run for FUZZ_SECONDS; FUZZ_WORKERS above 1 runs each in fork mode with that many processes.
@@ -157,9 +158,12 @@ image: static-i386
 # in tmux.
 # QEMU 7.2's x87: its primitives and FSIN/FCOS through the host's Double, precision control
 # applied to FRNDINT and FSIN, and a status word that never shows C1 as the round-up
-# indicator, misses DE on most instructions, never reports a stack fault and never traps at
-# FWAIT: every group those reach fails. Its values of FADD, FSUB, FMUL, FDIV and FSQRT pass.
-QEMU_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down,fstp m64,fstp m64/rc-up,fstp m64/rc-down,fadd,fadd/pc24,fadd/pc53,fadd/rc-up,fadd/rc-down,fsub,fsub/pc24,fsub/pc53,fmul,fmul/pc24,fmul/pc53,fmul/rc-up,fmul/rc-down,fdiv,fdiv/pc24,fdiv/pc53,fdiv/rc-up,fdiv/rc-down,fsqrt,fsqrt/pc24,fsqrt/pc53,fsqrt/rc-up,frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,fscale,fptan,fyl2x,f2xm1,fld1,fcomi,fsin,fsin/pc24,fcos,fcos/pc24,fsincos,fyl2xp1,fprem1,fxtract,fist m16,fistp m16,fistp m32/rc-up,fistp m32/rc-down,fbstp,fbstp/rc-up,fbstp/rc-down,fcom,ftst,fxch,fldcw,fwait
+# indicator, misses DE on most instructions, never reports a stack fault (an empty register
+# or a full stack) and never traps on DE or a stack fault at FWAIT: every group those reach
+# fails, which is every group that meets a denormal, an empty register or a full stack or
+# rounds, all but FNSTCW, FFREE, FNSTENV and FXAM. Its values of FADD, FSUB, FMUL, FDIV and
+# FSQRT pass.
+QEMU_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down,fstp m32/rc-chop,fstp m64,fstp m64/pc24,fstp m64/rc-up,fstp m64/rc-down,fstp m64/rc-chop,fadd,fadd/pc24,fadd/pc53,fadd/rc-up,fadd/rc-down,fadd/rc-chop,fsub,fsub/pc24,fsub/pc53,fmul,fmul/pc24,fmul/pc53,fmul/rc-up,fmul/rc-down,fmul/rc-chop,fdiv,fdiv/pc24,fdiv/pc53,fdiv/rc-up,fdiv/rc-down,fdiv/rc-chop,fsqrt,fsqrt/pc24,fsqrt/pc53,fsqrt/rc-up,fsqrt/rc-down,fsqrt/rc-chop,fchs,fabs,fprem,fprem/pc24,frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,frndint/rc-chop,fscale,fscale/pc24,fscale/rc-chop,fptan,fpatan,fyl2x,fyl2x/pc24,f2xm1,f2xm1/pc24,fldpi,fldpi/pc24,fldpi/rc-up,fldpi/rc-down,fldpi/rc-chop,fldl2e,fldl2e/rc-up,fldl2e/rc-down,fldl2e/rc-chop,fld1,fldz,fcomi,fsin,fsin/pc24,fcos,fcos/pc24,fsincos,fyl2xp1,fprem1,fxtract,fild m16,fild m32,fild m64,fist m16,fist m32,fistp m16,fistp m32,fistp m32/rc-up,fistp m32/rc-down,fistp m32/rc-chop,fistp m64,fisttp m16,fisttp m32,fisttp m64,fisttp m64/rc-up,fbld,fbstp,fbstp/rc-up,fbstp/rc-down,fbstp/rc-chop,fldl2t,fldl2t/rc-up,fldl2t/rc-down,fldl2t/rc-chop,fldlg2,fldlg2/rc-up,fldlg2/rc-down,fldlg2/rc-chop,fldln2,fldln2/rc-up,fldln2/rc-down,fldln2/rc-chop,fcom,fcomp,fcompp,fucom,fucomi,ftst,fxch,fldcw,fwait
 # Of the instructions qemu_compare.sh reads, those whose random operands QEMU gets wrong.
 QEMU_COMPARE_FAULTS ?= fstp m32,fstp m64,fadd,fsub,fmul,fdiv,fsqrt,fprem,frndint,fscale,fptan
 test-image: image
@@ -172,9 +176,12 @@ test-image: image
 	bash tests/image/iso_in_tmux.sh $(IMAGE_DIR)/torvanix.iso
 
 # The check CD booted in Bochs (Debian's bochs, bochsbios, vgabios and bochs-term), its
-# serial report checked against Bochs's own x87 faults: some two minutes, not part of CI.
+# serial report checked against Bochs's own x87 faults: FPATAN, FYL2X, FSIN, FCOS, FSINCOS and
+# FYL2XP1 off by more than a unit on some operands, and FRNDINT, under every control word,
+# leaving a pseudo-denormal as it is (it is a denormal, which rounds to 0 with DE and PE);
+# some two minutes, not part of CI.
 BOCHS_CPU ?= p2_klamath
-BOCHS_FAULTS ?= fpatan,fyl2x
+BOCHS_FAULTS ?= frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,frndint/rc-chop,fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1
 test-image-bochs: image
 	$(PACKAGES) bochs
 	bash tests/image/bochs_check.sh $(IMAGE_DIR) $(STATIC_I386_DIR)/torvanix $(BOCHS_CPU) \
@@ -192,13 +199,14 @@ floppy:
 
 # The floppy booted under qemu-system-i386 -cpu 486 and the kernel under -cpu pentium, each
 # serial report checked (complete; QEMU's own faults named as the Linux image's check names
-# them, but FCOMI, which a 486 and a Pentium lack; the bare machine's groups QEMU gets wrong:
-# #MF missing at FSTP, IRQ 13 not run, as QEMU would abort, FNSTENV's and FNSAVE's opcode
-# and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
+# them, but FCOMI, FUCOMI and FISTTP, which a 486 and a Pentium lack; the bare machine's
+# groups QEMU gets wrong: #MF missing at FSTP, IRQ 13 not run, as QEMU would abort,
+# FNSTENV's and FNSAVE's opcode and their real-mode forms), and the floppy's REPORT.TXT read back with mtools; then the
 # kernel with "check software", whose report must be the Linux program's stored one; and the
 # README's sample of the floppy's report. QEMU's cases: its FPTAN and FSIN through the host's
 # Double.
-BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),\#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
+BARE_GROUPS = \#mf,irq13,fnstenv/pm,fnstenv/real,fnsave/pm,fnsave/real
+BARE_QEMU_FAULTS ?= $(QEMU_FAULTS),$(BARE_GROUPS)
 QEMU_CASE_FAULTS ?= Double tan 1,Double tan -1,Double sin 1E+22 through the Pi64 reduction
 test-floppy: floppy program
 	bash tests/barepc/qemu_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BARE_QEMU_FAULTS)" \
@@ -213,11 +221,14 @@ test-floppy-menus: floppy
 	python3 tests/barepc/qemu_menus.py $(FLOPPY_DIR)
 
 # The same floppy in Bochs (Debian's, its Pentium: Bochs has no older model), its report checked
-# against Bochs's faults (FPATAN, FYL2X, FSIN, FCOS, FSINCOS and FYL2XP1 off by more than a unit
-# on some operands; the waiting instruction run through before IRQ 13), and in DOSBox 0.74 by
-# its boot command, its report checked complete and its faults listed (DOSBOX_CPUTYPE and
-# DOSBOX_CORE choose its processor); half a minute each, not part of CI.
-BOCHS_FLOPPY_FAULTS ?= fpatan,fyl2x,fyl2x/pc24,fsin,fcos,fsincos,fyl2xp1,irq13
+# against Bochs's faults (the Bochs image's, and the waiting instruction run through before
+# IRQ 13), and in DOSBox 0.74 by its boot command, its report checked complete and against
+# DOSBox's faults (DOSBOX_CPUTYPE and DOSBOX_CORE choose its processor, which lacks FCOMI,
+# FUCOMI and FISTTP: 53-bit arithmetic, no exception flags, C1 or stack faults, every group but
+# FNSTCW, FFREE and FNSTENV, and the bare machine's all); a minute and a half each, not part of
+# CI.
+DOSBOX_FLOPPY_FAULTS ?= fld m32,fld m64,fstp m32,fstp m32/rc-up,fstp m32/rc-down,fstp m32/rc-chop,fstp m64,fstp m64/pc24,fstp m64/rc-up,fstp m64/rc-down,fstp m64/rc-chop,fadd,fadd/pc24,fadd/pc53,fadd/rc-up,fadd/rc-down,fadd/rc-chop,fsub,fsub/pc24,fsub/pc53,fmul,fmul/pc24,fmul/pc53,fmul/rc-up,fmul/rc-down,fmul/rc-chop,fdiv,fdiv/pc24,fdiv/pc53,fdiv/rc-up,fdiv/rc-down,fdiv/rc-chop,fsqrt,fsqrt/pc24,fsqrt/pc53,fsqrt/rc-up,fsqrt/rc-down,fsqrt/rc-chop,fchs,fabs,fprem,fprem/pc24,frndint,frndint/pc24,frndint/rc-up,frndint/rc-down,frndint/rc-chop,fscale,fscale/pc24,fscale/rc-chop,fptan,fpatan,fyl2x,fyl2x/pc24,f2xm1,f2xm1/pc24,fldpi,fldpi/pc24,fldpi/rc-up,fldpi/rc-down,fldpi/rc-chop,fldl2e,fldl2e/rc-up,fldl2e/rc-down,fldl2e/rc-chop,fld1,fldz,fsin,fsin/pc24,fcos,fcos/pc24,fsincos,fyl2xp1,fprem1,fxtract,fild m16,fild m32,fild m64,fist m16,fist m32,fistp m16,fistp m32,fistp m32/rc-up,fistp m32/rc-down,fistp m32/rc-chop,fistp m64,fbld,fbstp,fbstp/rc-up,fbstp/rc-down,fbstp/rc-chop,fldl2t,fldl2t/rc-up,fldl2t/rc-down,fldl2t/rc-chop,fldlg2,fldlg2/rc-up,fldlg2/rc-down,fldlg2/rc-chop,fldln2,fldln2/rc-up,fldln2/rc-down,fldln2/rc-chop,fcom,fcomp,fcompp,fucom,ftst,fxam,fxch,fldcw,fwait,$(BARE_GROUPS)
+BOCHS_FLOPPY_FAULTS ?= $(BOCHS_FAULTS),irq13
 DOSBOX_CPUTYPE ?= auto
 DOSBOX_CORE ?= auto
 .PHONY: test-floppy-bochs test-floppy-dosbox test-floppy-menus-bochs
@@ -225,7 +236,7 @@ test-floppy-bochs: floppy program
 	bash tests/barepc/bochs_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix "$(BOCHS_FLOPPY_FAULTS)" ""
 test-floppy-dosbox: floppy program
 	bash tests/barepc/dosbox_floppy.sh $(FLOPPY_DIR) $(BUILD_DIR)/torvanix $(DOSBOX_CPUTYPE) \
-	  $(DOSBOX_CORE)
+	  $(DOSBOX_CORE) "$(DOSBOX_FLOPPY_FAULTS)"
 # The floppy's menus in Bochs's terminal display, through a tmux pane: the Main Menu, the
 # self-test and Terminate Test; some 20 s, not part of CI.
 test-floppy-menus-bochs: floppy

@@ -163,22 +163,13 @@ void WriteHeading(Machine& machine, const ModeChoice& choice) {
                     choice.request.mode == BootMode::Check ? "check" : "run");
 }
 
-// Returns text with each line end as CR LF, as a DOS file has them.
-std::string WithDosLineEnds(const std::string& text) {
-  std::string dos;
-  dos.reserve(text.size() + text.size() / 32);
-  for (const char c : text) {
-    if (c == '\n') dos += '\r';
-    dos += c;
-  }
-  return dos;
-}
-
-// Writes the report into the floppy's REPORT.TXT; returns a line that says why not, or "".
-std::string WriteBack(Machine& machine, const std::string& text) {
+// Writes the report and its last line into the floppy's REPORT.TXT, with DOS's line ends;
+// returns a line that says why not, or "".
+std::string WriteBack(Machine& machine, const std::string& report, const std::string& lastLine) {
   if (!machine.boot.fromOurFloppy) return "";
   if (!machine.floppy) return "torvanix: REPORT.TXT not written: the floppy cannot be read";
-  switch (machine.floppy->WriteFile(kReportFile, WithDosLineEnds(text))) {
+  const std::string_view pieces[] = {report, lastLine, "\n"};
+  switch (machine.floppy->WriteDosText(kReportFile, pieces)) {
     case FloppyVolume::Written::Whole:
       return "";
     case FloppyVolume::Written::NoRoom:
@@ -209,17 +200,34 @@ void ShowTheEnd(Machine& machine, const std::vector<ProbeTally>& tallies, const 
 // line; returns the exit line.
 std::string EndReport(Machine& machine, int status) {
   const std::string exitLine = "torvanix exit " + DecimalText(std::int64_t{status});
-  const std::string unwritten = WriteBack(machine, machine.report.Text() + exitLine + "\n");
+  const std::string unwritten = WriteBack(machine, machine.report.Text(), exitLine);
   if (!unwritten.empty()) machine.report << unwritten << '\n';
   machine.report << exitLine << '\n';
   return exitLine;
 }
 
+// A sink that counts what it takes.
+struct ByteCount final : TextSink {
+  std::size_t bytes = 0;
+  void Write(std::string_view text) override { bytes += text.size(); }
+};
+
+// Room for what follows the check's report: a line on REPORT.TXT and the exit line.
+constexpr std::size_t kReportTail = 256;
+
 // Runs the check and its report; returns the exit status.
 int RunTheCheck(Machine& machine) {
-  const BareCheckReport check =
-      RunBareCheck(machine.report, TheMachine(machine),
-                   {.softwareUnit = machine.softwareUnit, .patience = kPatience});
+  // Step 1: the check and the bare machine's probes.
+  const BareCheckRun run = RunBareCheckOnly(
+      TheMachine(machine), {.softwareUnit = machine.softwareUnit, .patience = kPatience});
+  // Step 2: the report, its length counted first, so that its copy takes one piece of
+  // memory, not a string's growth.
+  ByteCount length;
+  WriteBareCheck(length, run);
+  machine.report.Reserve(length.bytes + kReportTail);
+  WriteBareCheck(machine.report, run);
+  // Step 3: the copy on the floppy, the exit line and the summary screen.
+  const BareCheckReport check = SummaryOf(run);
   const std::string exitLine = EndReport(machine, check.status);
   ShowTheEnd(machine, check.tallies, check.total, exitLine);
   return check.status;

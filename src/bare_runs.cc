@@ -38,34 +38,49 @@ void WriteMachineLines(TextSink& out, const BareMachine& machine, std::uint32_t 
       << ControlRegisterText(machine.checkCr0) << " for the " << run << '\n';
 }
 
-BareCheckReport RunBareCheck(TextSink& out, const BareMachine& machine,
-                             const BareCheckOptions& options) {
+BareCheckRun RunBareCheckOnly(const BareMachine& machine, const BareCheckOptions& options) {
   // Step 1: the check on the unit chosen, then the bare machine's probes.
   const bool hardware = !options.softwareUnit && machine.x87.present;
   const FloatUnit& unit = hardware ? X87FloatUnit() : SoftwareFloatUnit();
   const InstructionTable& table = hardware ? X87InstructionTable() : SoftInstructionTable();
   InterruptGuard guard(options.patience);
-  const CheckResults results = RunChecks(unit, table, guard, options.instructionsOnly);
-  const BareProbeResults bare =
-      RunBareProbes(machine.processor, machine.x87, machine.checkCr0, guard, machine.realMode);
-  // Step 2: the lines, the bare machine's after the instructions', and the summaries.
-  WriteCheckLines(out, results, options.verbose);
-  WriteProbeRows(out, bare.rows);
-  WriteProbeSummaries(out, results.tallies);
-  WriteProbeSummaries(out, bare.tallies);
-  // Step 3: the total of both.
-  CheckCounts counts = CountChecks(results);
-  for (const ProbeTally& tally : bare.tallies) {
+  BareCheckRun run{RunChecks(unit, table, guard, options.instructionsOnly),
+                   RunBareProbes(machine.processor, machine.x87, machine.checkCr0, guard,
+                                 machine.realMode),
+                   options.verbose,
+                   {}};
+  // Step 2: the total of both.
+  CheckCounts counts = CountChecks(run.results);
+  for (const ProbeTally& tally : run.bare.tallies) {
     counts.passed += static_cast<std::size_t>(tally.exact + tally.oneUnit + tally.makersChoice);
     counts.failed += static_cast<std::size_t>(tally.failed);
   }
+  run.counts = counts;
+  return run;
+}
+
+void WriteBareCheck(TextSink& out, const BareCheckRun& run) {
+  WriteCheckLines(out, run.results, run.verbose);
+  WriteProbeRows(out, run.bare.rows);
+  WriteProbeSummaries(out, run.results.tallies);
+  WriteProbeSummaries(out, run.bare.tallies);
+  WriteCheckTotal(out, run.counts);
+}
+
+BareCheckReport SummaryOf(const BareCheckRun& run) {
   StringSink total;
-  WriteCheckTotal(total, counts);
-  out << total.Text();
-  BareCheckReport report{results.tallies, total.Text(), counts.failed == 0 ? 0 : 1};
-  report.tallies.insert(report.tallies.end(), bare.tallies.begin(), bare.tallies.end());
+  WriteCheckTotal(total, run.counts);
+  BareCheckReport report{run.results.tallies, total.Text(), run.counts.failed == 0 ? 0 : 1};
+  report.tallies.insert(report.tallies.end(), run.bare.tallies.begin(), run.bare.tallies.end());
   report.total.pop_back();
   return report;
+}
+
+BareCheckReport RunBareCheck(TextSink& out, const BareMachine& machine,
+                             const BareCheckOptions& options) {
+  const BareCheckRun run = RunBareCheckOnly(machine, options);
+  WriteBareCheck(out, run);
+  return SummaryOf(run);
 }
 
 void RunBareBenchmarks(TextSink& out, const ProcessorFacts& processor, bool softwareUnit,

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "barepc/bare_probes.h"
 #include "barepc/processor.h"
 #include "barepc/real_mode.h"
 #include "freestanding/text_sink.h"
 #include "probes/probe_report.h"
+#include "selftest/check_mode.h"
 
 namespace torvanix::bare {
 
@@ -42,6 +44,23 @@ struct BareCheckReport {
   std::string total;                // the last summary line, without its line end
   int status = 0;                   // 0 when everything passed, 1 otherwise
 };
+
+// What a check found: the check's results, the bare machine's probes and both counted.
+struct BareCheckRun {
+  CheckResults results;
+  BareProbeResults bare;
+  bool verbose = false;
+  CheckCounts counts;
+};
+
+// Runs the check and the bare machine's probes, and writes nothing.
+BareCheckRun RunBareCheckOnly(const BareMachine& machine, const BareCheckOptions& options);
+
+// Writes a check's lines, summaries (the bare machine's after the instructions') and total.
+void WriteBareCheck(TextSink& out, const BareCheckRun& run);
+
+// The summary screen's view of a check: its groups' tallies, total line and status.
+BareCheckReport SummaryOf(const BareCheckRun& run);
 
 // Runs the check and writes its lines, summaries (the bare machine's after the instructions')
 // and total to out.

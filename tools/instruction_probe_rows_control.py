@@ -136,6 +136,7 @@ TRAPS = [
     ("fwait", [LARGEST, X(Fraction(1, 2))], "OE unmasked: an overflow traps", {"control": 0x0377}),
     ("fwait", [LEAST_NORMAL, X(3)], "UE unmasked: a tiny quotient traps", {"control": 0x036F}),
     ("fwait", [X(1), X(3)], "PE unmasked: 1 / 3 traps", {"control": 0x035F}),
+    ("fwait", [X(1), X(3)], "IE unmasked: a stack fault traps", {"control": 0x037E, "depth": 1}),
     ("fwait", [X(1), X(3)], "every exception masked: no trap"),
 ]
 

@@ -22,13 +22,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import float_cases  # noqa: E402
 import generated_file  # noqa: E402
+import instruction_probe_matrix  # noqa: E402
 import instruction_probe_rows  # noqa: E402
 import instruction_probe_rows_control  # noqa: E402
 import instruction_probe_rows_more  # noqa: E402
 from x87model import arithmetic as exact  # noqa: E402
 from x87model import evaluate, instructions, machine, status  # noqa: E402
 from x87model.constants import PI64  # noqa: E402
-from x87model.extended import EXTENDED, encode, finite, power_of_two  # noqa: E402
+from x87model.extended import EXTENDED, QUIET_BIT, encode, finite, power_of_two  # noqa: E402
 
 TABLE_PATH = generated_file.ROOT / "src" / "probes" / "probe_table.cc"
 
@@ -212,8 +213,27 @@ def beyond_range(mnemonic, value):
     return mnemonic == "f2xm1" and value.magnitude > 1
 
 
+# The instructions whose result is one of their two operands' NaNs when both are NaNs.
+NAN_OF_TWO = ("fadd", "fsub", "fmul", "fdiv", "fprem", "fprem loop", "fprem1", "fscale",
+              "fpatan", "fyl2x", "fyl2xp1", "fwait")
+
+
+def nans_apart_in_sign_alone(operands):
+    """True for two NaNs whose quiet patterns differ in the sign alone, of which the manuals
+    name neither as the result."""
+    if len(operands) != 2:
+        return False
+    values = [instructions.value_of(bits) for bits in operands]
+    if not all(v.is_nan() for v in values):
+        return False
+    quiet = [v.significand | QUIET_BIT for v in values]
+    return quiet[0] == quiet[1] and values[0].negative != values[1].negative
+
+
 def acceptance(mnemonic, control, operands, expected):
     """The C++ Acceptance of a row: what it passes beyond its expected result."""
+    if mnemonic in NAN_OF_TWO and nans_apart_in_sign_alone(operands):
+        return "EitherNanSign"
     if mnemonic in ("fprem", "fprem1") and expected[2] & status.C2:
         return "AnyPartialStep"  # C2 set: a partial step, whose size is the maker's
     if mnemonic == "fwait" and control & status.EXCEPTIONS != status.EXCEPTIONS:
@@ -232,7 +252,7 @@ def operand_key(row):
     mnemonic, operands, _ = row[:3]
     form = INSTRUCTIONS[parse_name(mnemonic)[0]][1]
     return (mnemonic, tuple(pattern_text(b, form) for b in operands),
-            row_options(row).get("depth"))
+            row_options(row).get("depth"), row_options(row).get("control"))
 
 
 def extended_literal(bits):
@@ -244,15 +264,47 @@ def result_literal(value, second, status_bits, flags):
                                           status_bits, flags)
 
 
+_EXPECTED = {}
+
+
+def expected_of_row(row):
+    """The expected result of a row, (value, second, status, flags), computed once."""
+    name, operands = row[:2]
+    options = row_options(row)
+    mnemonic, control = parse_name(name)
+    control = options.get("control", control)
+    key = (operand_key(row), control)
+    if key not in _EXPECTED:
+        _EXPECTED[key] = expected_result(mnemonic, control, operands, options)
+    return _EXPECTED[key]
+
+
+def matrix_groups(rows):
+    """The groups of rows, in the order they first appear, each with its rows."""
+    groups = {}
+    for row in rows:
+        name = row[0]
+        mnemonic = parse_name(name)[0]
+        if name not in groups:
+            _, form, _, _ = INSTRUCTIONS[mnemonic]
+            groups[name] = instruction_probe_matrix.Group(name, mnemonic, form,
+                                                          OPERAND_COUNTS[mnemonic])
+            groups[name].existing = []
+        groups[name].existing.append(row)
+    return list(groups.values())
+
+
 def all_rows():
-    """The written rows and the traced ones, grouped by instruction, without repeats."""
+    """The written rows, the traced ones and the matrix's, grouped by instruction, without
+    repeats."""
     rows, seen = [], set()
     traced = traced_rows()
     written = (instruction_probe_rows.ROWS + instruction_probe_rows_control.ROWS +
                instruction_probe_rows_more.ROWS)
+    matrix = instruction_probe_matrix.rows(matrix_groups(written + traced), expected_of_row)
     for mnemonic in INSTRUCTIONS:
         # An instruction's rows at the reset control word first, then by control word.
-        mine = sorted([r for r in written + traced if parse_name(r[0])[0] == mnemonic],
+        mine = sorted([r for r in written + traced + matrix if parse_name(r[0])[0] == mnemonic],
                       key=lambda r: CONTROL_ORDER.index(r[0].partition("/")[2]))
         for row in mine:
             key = operand_key(row)
@@ -287,10 +339,32 @@ COMMENT = """\
 """
 
 
+def group_of(row):
+    """The name of a row's group, as ProbeName gives it: FPREM's loop is FPREM's."""
+    return row[0].replace("fprem loop", "fprem")
+
+
+def check_names(rows):
+    """Every row's name, its group and its note, is its own: --eval --probe finds it by it. A
+    note names no shell's quoting or expansion but the single quote."""
+    names = set()
+    for row in rows:
+        name = group_of(row) + ": " + row[2]
+        assert name.lower() not in names, "two rows named " + name
+        assert not set(row[2]) & set('"\\$`!'), row[2]
+        names.add(name.lower())
+
+
 def table_text():
     return generated_file.span_table(COMMENT, "probes/instruction_probe.h", "InstructionProbe",
                                      "kProbes", "InstructionProbes",
-                                     "".join(row_text(row) for row in all_rows()))
+                                     "".join(row_text(row) for row in checked_rows()))
+
+
+def checked_rows():
+    rows = all_rows()
+    check_names(rows)
+    return rows
 
 
 def check():

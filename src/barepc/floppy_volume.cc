@@ -12,6 +12,8 @@ constexpr std::uint32_t kFirstEndMark = 0xFF8;  // read: FF8h to FFFh end a chai
 constexpr std::size_t kEntryBytes = 32;
 constexpr std::uint8_t kDeletedEntry = 0xE5;
 constexpr std::uint8_t kVolumeLabel = 0x08, kDirectory = 0x10, kArchive = 0x20;
+// The most clusters one write takes: a track of a 1.44 MB floppy, whatever the file's size.
+constexpr std::size_t kMostClustersAWrite = 18;
 
 std::uint32_t Little16(const std::uint8_t* bytes) {
   return bytes[0] | static_cast<std::uint32_t>(bytes[1]) << 8;
@@ -156,17 +158,58 @@ bool FloppyVolume::FitChain(std::vector<std::uint32_t>& chain, std::size_t count
   return true;
 }
 
-bool FloppyVolume::WriteClusters(const std::vector<std::uint32_t>& chain,
-                                 std::string_view contents) {
-  // Each run of consecutive clusters in one write, the last sector's end filled with zeros.
+// What a file is written from: its pieces in turn, as they are or with each line end as CR LF.
+class FloppyVolume::Contents {
+ public:
+  Contents(std::span<const std::string_view> pieces, bool dosLineEnds)
+      : pieces_(pieces), dos_(dosLineEnds) {
+    for (const std::string_view piece : pieces) {
+      size_ += piece.size();
+      if (dos_) size_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    }
+  }
+  std::size_t Size() const { return size_; }
+  // Fills bytes with the next count bytes, zeros once the contents end.
+  void Take(std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(Next());
+  }
+
+ private:
+  char Next() {
+    while (piece_ < pieces_.size() && at_ == pieces_[piece_].size()) {
+      ++piece_;
+      at_ = 0;
+    }
+    if (piece_ == pieces_.size()) return '\0';
+    const char c = pieces_[piece_][at_];
+    if (dos_ && c == '\n' && !returned_) {
+      returned_ = true;
+      return '\r';
+    }
+    returned_ = false;
+    ++at_;
+    return c;
+  }
+
+  std::span<const std::string_view> pieces_;
+  bool dos_;
+  std::size_t size_ = 0;
+  std::size_t piece_ = 0, at_ = 0;
+  bool returned_ = false;  // the CR of the LF at at_ given
+};
+
+bool FloppyVolume::WriteClusters(const std::vector<std::uint32_t>& chain, Contents& contents) {
+  // Each run of consecutive clusters in writes of at most kMostClustersAWrite, the last
+  // sector's end filled with zeros.
   const std::size_t clusterBytes = layout_.sectorsPerCluster * kSectorBytes;
+  std::vector<std::uint8_t> bytes(kMostClustersAWrite * clusterBytes);
   for (std::size_t start = 0; start < chain.size();) {
     std::size_t end = start + 1;
-    while (end < chain.size() && chain[end] == chain[end - 1] + 1) ++end;
-    std::vector<std::uint8_t> bytes((end - start) * clusterBytes, 0);
-    const std::size_t from = start * clusterBytes;
-    const std::size_t length = std::min(bytes.size(), contents.size() - from);
-    std::memcpy(bytes.data(), contents.data() + from, length);
+    while (end < chain.size() && end - start < kMostClustersAWrite &&
+           chain[end] == chain[end - 1] + 1) {
+      ++end;
+    }
+    contents.Take(bytes.data(), (end - start) * clusterBytes);
     const auto sectors = static_cast<std::uint32_t>((end - start) * layout_.sectorsPerCluster);
     if (!device_->Write(layout_.SectorOfCluster(chain[start]), sectors, bytes.data())) {
       return false;
@@ -177,6 +220,18 @@ bool FloppyVolume::WriteClusters(const std::vector<std::uint32_t>& chain,
 }
 
 FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string_view contents) {
+  const std::string_view pieces[] = {contents};
+  Contents whole(pieces, false);
+  return Write(name, whole);
+}
+
+FloppyVolume::Written FloppyVolume::WriteDosText(std::string_view name,
+                                                 std::span<const std::string_view> pieces) {
+  Contents text(pieces, true);
+  return Write(name, text);
+}
+
+FloppyVolume::Written FloppyVolume::Write(std::string_view name, Contents& contents) {
   // Step 1: the file's entry, or a free one for it.
   const std::optional<std::string> shortName = ShortName(name);
   if (!shortName) return Written::NoEntry;
@@ -200,7 +255,7 @@ FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string
   const std::vector<std::uint8_t> fatBefore = fat_;
   const std::size_t clusterBytes = layout_.sectorsPerCluster * kSectorBytes;
   std::vector<std::uint32_t> chain = Chain(Little16(entry + 26));
-  if (!FitChain(chain, (contents.size() + clusterBytes - 1) / clusterBytes)) {
+  if (!FitChain(chain, (contents.Size() + clusterBytes - 1) / clusterBytes)) {
     fat_ = fatBefore;
     if (made) std::memcpy(entry, entryBefore, kEntryBytes);
     return Written::NoRoom;
@@ -216,7 +271,7 @@ FloppyVolume::Written FloppyVolume::WriteFile(std::string_view name, std::string
     }
   }
   PutLittle16(entry + 26, chain.empty() ? 0 : chain.front());
-  PutLittle32(entry + 28, static_cast<std::uint32_t>(contents.size()));
+  PutLittle32(entry + 28, static_cast<std::uint32_t>(contents.Size()));
   const std::size_t sector = *index * kEntryBytes / kSectorBytes;
   if (!device_->Write(layout_.RootSector() + static_cast<std::uint32_t>(sector), 1,
                       root_.data() + sector * kSectorBytes)) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,10 @@ class FloppyVolume {
   // chain grown from the free clusters (the ones after its end first, so that it stays in one
   // piece) or cut to fit, then every FAT copy and the directory entry.
   Written WriteFile(std::string_view name, std::string_view contents);
+  // The same with the pieces one after the other as the contents, each line end written as
+  // CR LF, as DOS has them: a report that fills most of a small machine's memory is written
+  // without a copy.
+  Written WriteDosText(std::string_view name, std::span<const std::string_view> pieces);
 
  private:
   std::uint32_t Entry(std::uint32_t cluster) const;
@@ -76,7 +81,9 @@ class FloppyVolume {
   std::uint8_t* EntryBytes(std::size_t index) { return root_.data() + 32 * index; }
   // Resizes chain to count clusters; false where the volume has too few free ones.
   bool FitChain(std::vector<std::uint32_t>& chain, std::size_t count);
-  bool WriteClusters(const std::vector<std::uint32_t>& chain, std::string_view contents);
+  class Contents;
+  Written Write(std::string_view name, Contents& contents);
+  bool WriteClusters(const std::vector<std::uint32_t>& chain, Contents& contents);
 
   SectorDevice* device_ = nullptr;
   VolumeLayout layout_;

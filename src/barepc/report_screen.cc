@@ -67,8 +67,8 @@ std::vector<std::string> SummaryScreen(const std::vector<ProbeTally>& tallies,
   return lines;
 }
 
-std::vector<std::string> LinesOf(std::string_view text) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     lines.emplace_back(text.substr(0, end));
@@ -78,8 +78,8 @@ std::vector<std::string> LinesOf(std::string_view text) {
   return lines;
 }
 
-ReportPager::ReportPager(std::vector<std::string> lines) : lines_(std::move(lines)) {
-  for (const std::string& line : lines_) widest_ = std::max(widest_, line.size());
+ReportPager::ReportPager(std::vector<std::string_view> lines) : lines_(std::move(lines)) {
+  for (const std::string_view line : lines_) widest_ = std::max(widest_, line.size());
 }
 
 std::size_t ReportPager::LastTop() const {
@@ -89,8 +89,8 @@ std::size_t ReportPager::LastTop() const {
 std::vector<std::string> ReportPager::Screen() const {
   std::vector<std::string> screen;
   for (std::size_t i = top_; i < top_ + kPage; ++i) {
-    const std::string& line = i < lines_.size() ? lines_[i] : std::string();
-    screen.push_back(left_ < line.size() ? line.substr(left_, kScreenWidth) : "");
+    const std::string_view line = i < lines_.size() ? lines_[i] : std::string_view();
+    screen.emplace_back(left_ < line.size() ? line.substr(left_, kScreenWidth) : "");
   }
   const std::size_t last = std::min(top_ + kPage, lines_.size());
   screen.push_back(

@@ -22,14 +22,16 @@ std::vector<std::string> SummaryScreen(const std::vector<ProbeTally>& tallies,
                                        std::string_view total, std::string_view exitLine,
                                        bool paging);
 
-// Returns text's lines.
-std::vector<std::string> LinesOf(std::string_view text);
+// Returns text's lines, as views into it: a report that fills much of a small machine's
+// memory is paged without a copy.
+std::vector<std::string_view> LinesOf(std::string_view text);
 
 // The pager's state: which line of the report stands at the top, and which column at the
 // left (the probe lines are wider than the screen).
 class ReportPager {
  public:
-  explicit ReportPager(std::vector<std::string> lines);
+  // lines: views into a text that outlives the pager.
+  explicit ReportPager(std::vector<std::string_view> lines);
   // Returns the screen: kScreenHeight - 1 lines from the top line on, each from the left
   // column on, then the line of keys.
   std::vector<std::string> Screen() const;
@@ -42,7 +44,7 @@ class ReportPager {
  private:
   std::size_t LastTop() const;
 
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
   std::size_t widest_ = 0;
   std::size_t top_ = 0;
   std::size_t left_ = 0;

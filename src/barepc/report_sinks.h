@@ -69,6 +69,8 @@ class ReportSinks final : public TextSink {
   void Add(TextSink& sink) { sinks_.push_back(&sink); }
   void Write(std::string_view text) override;
   const std::string& Text() const { return text_; }
+  // Makes room for bytes more in the copy, in one piece.
+  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
 
  private:
   std::vector<TextSink*> sinks_;

@@ -4,7 +4,8 @@
 
 namespace torvanix {
 
-TimedLoop LoopOf(const BenchmarkDefinition& bench, UnitKind unit, Precision precision) {
+TimedLoop LoopOf(const BenchmarkDefinition& bench, [[maybe_unused]] UnitKind unit,
+                 Precision precision) {
 #if TORVANIX_HAS_X87
   const std::array<UnitLoops, 12>& table =
       unit == UnitKind::Hardware ? X87Loops() : SoftwareLoops();

@@ -1,5 +1,9 @@
 #include "compare/compared_instructions.h"
 
+#include <string>
+
+#include "report/report_text.h"
+
 namespace torvanix {
 
 namespace {
@@ -108,8 +112,9 @@ std::span<const ComparedInstruction> ComparedInstructions() {
 }
 
 std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name) {
+  const std::string wanted = LowerCase(name);
   for (const ComparedInstruction& compared : kCompared) {
-    if (name == ProbeName(compared.instruction, compared.control)) return compared;
+    if (wanted == ProbeName(compared.instruction, compared.control)) return compared;
   }
   return std::nullopt;
 }

@@ -24,8 +24,8 @@ struct ComparedInstruction {
 // controls reach under each of them.
 std::span<const ComparedInstruction> ComparedInstructions();
 
-// Returns the compared instruction whose row the report names name ("fadd", "fadd/pc24"), or
-// nothing.
+// Returns the compared instruction whose row the report names name, in any case ("fadd",
+// "FADD/pc24"), or nothing.
 std::optional<ComparedInstruction> ComparedInstructionNamed(std::string_view name);
 
 // Returns true for an instruction that some x87 the program runs on lacks, FISTTP (it came

@@ -17,6 +17,7 @@ void MergeRow(ComparisonRow& row, ComparisonRow&& part) {
   row.counts.identical += part.counts.identical;
   row.counts.oneUnit += part.counts.oneUnit;
   row.counts.makersChoice += part.counts.makersChoice;
+  row.counts.flagsAlone += part.counts.flagsAlone;
   row.counts.further += part.counts.further;
   row.counts.stopped += part.counts.stopped;
   row.counts.rejected += part.counts.rejected;

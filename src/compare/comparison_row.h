@@ -23,25 +23,30 @@ struct Example {
 };
 
 // The operand sets of a row by how their results came out. An operation's results are
-// identical, one unit apart or further; an instruction's may also be the maker's choice or
-// stop, and rejected counts those of them beyond what the instruction accepts.
+// identical, one unit apart or further; an instruction's may also be the maker's choice, apart
+// in the flags alone (the values identical) or stop, and rejected counts those of them beyond
+// what the instruction accepts.
 struct RowCounts {
   std::uint64_t identical = 0;
   std::uint64_t oneUnit = 0;
   std::uint64_t makersChoice = 0;
+  std::uint64_t flagsAlone = 0;
   std::uint64_t further = 0;
   std::uint64_t stopped = 0;
   std::uint64_t rejected = 0;
 
-  std::uint64_t Total() const { return identical + oneUnit + makersChoice + further + stopped; }
+  std::uint64_t Total() const {
+    return identical + oneUnit + makersChoice + flagsAlone + further + stopped;
+  }
 };
 
 // The agreement by the biased exponent of the first operand: kBinadeBins bins of equal
-// width over the exponents of its format, each counting the sets identical, one unit apart
-// and further (the maker's choice and the stopped ones too). A Single's bin is its binade.
+// width over the exponents of its format, each counting the sets identical, one unit apart,
+// further (the stopped ones too) and, for an instruction, apart in the flags alone, the
+// maker's choice among them by its distance. A Single's bin is its binade.
 inline constexpr int kBinadeBins = 256;
 struct BinadeCounts {
-  enum Kind { kIdentical, kOneUnit, kFurther, kKinds };
+  enum Kind { kIdentical, kOneUnit, kFurther, kFlags, kKinds };
 
   int exponentBits = 8;  // of the first operand's format: 8, 11 or 15
   std::array<std::array<std::uint64_t, kKinds>, kBinadeBins> bins{};
@@ -51,6 +56,13 @@ struct BinadeCounts {
   // Returns the lowest biased exponent that the bin holds.
   int FirstExponentOf(int bin) const { return bin << (exponentBits - 8); }
 };
+
+// Returns the sets one bin counts, of every kind.
+inline std::uint64_t SetsIn(const std::array<std::uint64_t, BinadeCounts::kKinds>& bin) {
+  std::uint64_t sets = 0;
+  for (const std::uint64_t count : bin) sets += count;
+  return sets;
+}
 
 enum class RowKind : std::uint8_t { Operation, Instruction };
 

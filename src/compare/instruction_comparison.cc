@@ -159,12 +159,16 @@ class RandomInstructions final : public RowWork {
     }
     if (judgement.verdict == Verdict::MakersChoice) {
       ++row.counts.makersChoice;
+    } else if (judgement.units == 0) {
+      ++row.counts.flagsAlone;
     } else if (judgement.units == 1) {
       ++row.counts.oneUnit;
     } else {
       ++row.counts.further;
     }
-    ++bin[judgement.units == 1 ? BinadeCounts::kOneUnit : BinadeCounts::kFurther];
+    ++bin[judgement.units == 0   ? BinadeCounts::kFlags
+          : judgement.units == 1 ? BinadeCounts::kOneUnit
+                                 : BinadeCounts::kFurther];
     const bool rejected = judgement.verdict == Verdict::Failed;
     if (rejected) ++row.counts.rejected;
     row.examples.Offer(

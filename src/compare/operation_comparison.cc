@@ -1,6 +1,7 @@
 #include "compare/operation_comparison.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "base/ieee.h"
@@ -168,8 +169,9 @@ std::span<const FloatOperation> ComparedOperations() {
 }
 
 std::optional<FloatOperation> OperationNamed(std::string_view name) {
+  const std::string wanted = LowerCase(name);
   for (const FloatOperation operation : kOperations) {
-    if (name == OperationName(operation)) return operation;
+    if (wanted == OperationName(operation)) return operation;
   }
   return std::nullopt;
 }

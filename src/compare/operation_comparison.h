@@ -39,7 +39,7 @@ const char* OperationName(FloatOperation operation);
 // Returns the operations of the comparison, in the order of its report.
 std::span<const FloatOperation> ComparedOperations();
 
-// Returns the operation of that name in the report, or nothing.
+// Returns the operation the report names name, in any case ("Square Root"), or nothing.
 std::optional<FloatOperation> OperationNamed(std::string_view name);
 
 // One operand set of an operation and both units' results, as patterns (a Single's in the

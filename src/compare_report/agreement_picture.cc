@@ -1,5 +1,9 @@
 #include "compare_report/agreement_picture.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
 #include <string>
 
 #include "report/report_text.h"
@@ -8,22 +12,36 @@ namespace torvanix {
 
 namespace {
 
-// The layout in pixels: a column of names, the strip of bins, a column of shares.
+// The layout in pixels: a column of names, the strip of bins, a column of shares. Below each
+// strip's bars run the sets each bin holds, on a log scale, and above them a mark over every
+// bin whose disagreements are too few for a pixel of their own.
 constexpr int kNameWidth = 170;
 constexpr int kBinWidth = 3;
 constexpr int kStripWidth = kBinWidth * kBinadeBins;
 constexpr int kShareWidth = 110;
 constexpr int kPictureWidth = kNameWidth + kStripWidth + kShareWidth;
-constexpr int kTop = 70;  // below the title and the legend
+constexpr int kTop = 84;  // below the title and the legend
+constexpr int kMarkHeight = 5;
 constexpr int kBarHeight = 28;
-constexpr int kRowHeight = 50;  // a strip, its labels and the gap below
+constexpr int kCountHeight = 8;
+constexpr int kRowHeight = 66;  // marks, a strip, its counts, its labels and the gap below
+// Each disagreement shown takes at least this many pixels of its bar.
+constexpr int kLeastPixels = 2;
 
 struct Kind {
   const char* name;
   const char* colour;
 };
-constexpr Kind kKinds[BinadeCounts::kKinds] = {
-    {"identical", "#2e9d4e"}, {"one unit apart", "#e6a700"}, {"further", "#d62728"}};
+constexpr Kind kKinds[BinadeCounts::kKinds] = {{"identical", "#2e9d4e"},
+                                               {"one unit apart", "#e6a700"},
+                                               {"further", "#d62728"},
+                                               {"flags alone", "#1f6fd1"}};
+// The kinds from the foot of a bar up, and from the worst disagreement to the least.
+constexpr BinadeCounts::Kind kStacked[] = {BinadeCounts::kIdentical, BinadeCounts::kOneUnit,
+                                           BinadeCounts::kFlags, BinadeCounts::kFurther};
+constexpr BinadeCounts::Kind kWorstFirst[] = {BinadeCounts::kFurther, BinadeCounts::kFlags,
+                                              BinadeCounts::kOneUnit};
+constexpr const char* kCountColour = "#888888";
 
 // Returns text as XML character data: the characters XML gives a meaning escaped, and every
 // byte beyond printable ASCII as PrintableText writes it, since neither a control character
@@ -60,24 +78,53 @@ std::string ExponentsText(const BinadeCounts& binades, int bin) {
   return first == last ? text(first) : text(first) + " to " + text(last);
 }
 
-// Writes one bin's bar: the three shares stacked from the foot, and the counts as its tooltip.
-void WriteBar(std::ostream& out, const BinadeCounts& binades, int bin, int x, int foot) {
+// Returns the pixels of a bar each kind takes: its share, at least kLeastPixels for a
+// disagreement there is any of, the rest identical.
+std::array<int, BinadeCounts::kKinds> PixelsOf(
+    const std::array<std::uint64_t, BinadeCounts::kKinds>& counts) {
+  const std::uint64_t total = SetsIn(counts);
+  std::array<int, BinadeCounts::kKinds> pixels{};
+  int apart = 0;
+  for (const BinadeCounts::Kind kind : kWorstFirst) {
+    if (counts[kind] == 0) continue;
+    pixels[kind] = std::max(kLeastPixels, static_cast<int>(counts[kind] * kBarHeight / total));
+    apart += pixels[kind];
+  }
+  pixels[BinadeCounts::kIdentical] = counts[BinadeCounts::kIdentical] == 0 ? 0 : kBarHeight - apart;
+  return pixels;
+}
+
+// Writes one bin's bar: the kinds stacked from the foot, the counts as its tooltip, the sets
+// below it and a mark above where its disagreements are rare.
+void WriteBar(std::ostream& out, const BinadeCounts& binades, int bin, int x, int foot,
+              double mostSets) {
   const auto& counts = binades.bins[bin];
-  const std::uint64_t total = counts[0] + counts[1] + counts[2];
+  const std::uint64_t total = SetsIn(counts);
   out << "<g><title>" << ExponentsText(binades, bin) << ": " << total << " sets";
-  for (int kind = 0; kind < BinadeCounts::kKinds; ++kind) {
+  for (const BinadeCounts::Kind kind : kStacked) {
+    if (kind == BinadeCounts::kFlags && counts[kind] == 0) continue;
     out << ", " << counts[kind] << " " << kKinds[kind].name;
   }
   out << "</title>";
-  std::uint64_t below = 0;
-  for (int kind = 0; kind < BinadeCounts::kKinds; ++kind) {
-    if (counts[kind] == 0) continue;
-    const auto top = static_cast<int>((below + counts[kind]) * kBarHeight / total);
-    const auto bottom = static_cast<int>(below * kBarHeight / total);
-    below += counts[kind];
-    if (top == bottom) continue;  // a share too small for a pixel
-    out << "<rect x=\"" << x << "\" y=\"" << foot - top << "\" width=\"" << kBinWidth
-        << "\" height=\"" << top - bottom << "\" fill=\"" << kKinds[kind].colour << "\"/>";
+  const std::array<int, BinadeCounts::kKinds> pixels = PixelsOf(counts);
+  int below = 0;
+  for (const BinadeCounts::Kind kind : kStacked) {
+    if (pixels[kind] <= 0) continue;
+    below += pixels[kind];
+    out << "<rect x=\"" << x << "\" y=\"" << foot - below << "\" width=\"" << kBinWidth
+        << "\" height=\"" << pixels[kind] << "\" fill=\"" << kKinds[kind].colour << "\"/>";
+  }
+  const auto sets = static_cast<int>(std::ceil(
+      kCountHeight * std::log(1.0 + static_cast<double>(total)) / std::log(1.0 + mostSets)));
+  out << "<rect x=\"" << x << "\" y=\"" << foot + kCountHeight - sets << "\" width=\"" << kBinWidth
+      << "\" height=\"" << sets << "\" fill=\"" << kCountColour << "\"/>";
+  const std::uint64_t apart = total - counts[BinadeCounts::kIdentical];
+  if (apart > 0 && apart * kBarHeight < total) {
+    const BinadeCounts::Kind* worst = std::find_if(std::begin(kWorstFirst), std::end(kWorstFirst),
+                                                   [&](auto kind) { return counts[kind] > 0; });
+    out << "<rect x=\"" << x << "\" y=\"" << foot - kBarHeight - kMarkHeight - 1 << "\" width=\""
+        << kBinWidth << "\" height=\"" << kMarkHeight << "\" fill=\"" << kKinds[*worst].colour
+        << "\"/>";
   }
   out << "</g>\n";
 }
@@ -91,22 +138,26 @@ void WriteStrip(std::ostream& out, const ComparisonRow& row, int y) {
       << "<rect x=\"" << kNameWidth << "\" y=\"" << y << "\" width=\"" << kStripWidth
       << "\" height=\"" << kBarHeight << "\" fill=\"#eeeeee\"/>\n";
   const BinadeCounts& binades = row.binades;
+  std::uint64_t mostSets = 1;
+  for (const auto& counts : binades.bins) mostSets = std::max(mostSets, SetsIn(counts));
   for (int bin = 0; bin < kBinadeBins; ++bin) {
-    const auto& counts = binades.bins[bin];
-    if (counts[0] + counts[1] + counts[2] == 0) continue;
-    WriteBar(out, binades, bin, kNameWidth + bin * kBinWidth, foot);
+    if (SetsIn(binades.bins[bin]) == 0) continue;
+    WriteBar(out, binades, bin, kNameWidth + bin * kBinWidth, foot, static_cast<double>(mostSets));
   }
   const int one = kNameWidth + binades.BinOf((1 << (binades.exponentBits - 1)) - 1) * kBinWidth;
-  out << "<line x1=\"" << one << "\" y1=\"" << y - 2 << "\" x2=\"" << one << "\" y2=\"" << foot + 2
-      << "\" stroke=\"#555555\" stroke-dasharray=\"2,2\"/>\n"
-      << "<text class=\"small\" x=\"" << kNameWidth << "\" y=\"" << foot + 12
+  const int labels = foot + kCountHeight + 11;
+  out << "<line x1=\"" << one << "\" y1=\"" << y - 2 << "\" x2=\"" << one << "\" y2=\""
+      << foot + kCountHeight + 2 << "\" stroke=\"#555555\" stroke-dasharray=\"2,2\"/>\n"
+      << "<text class=\"small\" x=\"" << kNameWidth << "\" y=\"" << labels
       << "\">zeros, subnormals</text>\n"
-      << "<text class=\"small\" x=\"" << one << "\" y=\"" << foot + 12
+      << "<text class=\"small\" x=\"" << one << "\" y=\"" << labels
       << "\" text-anchor=\"middle\">1</text>\n"
-      << "<text class=\"small\" x=\"" << kNameWidth + kStripWidth << "\" y=\"" << foot + 12
+      << "<text class=\"small\" x=\"" << kNameWidth + kStripWidth << "\" y=\"" << labels
       << "\" text-anchor=\"end\">infinities, NaNs</text>\n"
       << "<text x=\"" << kNameWidth + kStripWidth + 8 << "\" y=\"" << y + 19 << "\">"
-      << ShareText(row.counts.identical, row.counts.Total()) << " %</text>\n";
+      << ShareText(row.counts.identical, row.counts.Total()) << " %</text>\n"
+      << "<text class=\"small\" x=\"" << kNameWidth + kStripWidth + 8 << "\" y=\"" << foot + 7
+      << "\">" << row.counts.Total() << " sets</text>\n";
 }
 
 }  // namespace
@@ -127,12 +178,16 @@ void WriteAgreementPicture(std::ostream& out, const ReportHeader& header,
   out << "</text>\n<text class=\"small\" x=\"8\" y=\"36\">cpu: " << Escaped(header.processor)
       << "</text>\n";
   int x = 8;
-  for (const Kind& kind : kKinds) {
-    out << "<rect x=\"" << x << "\" y=\"46\" width=\"12\" height=\"12\" fill=\"" << kind.colour
-        << "\"/><text x=\"" << x + 16 << "\" y=\"57\">" << kind.name << "</text>\n";
+  for (const BinadeCounts::Kind kind : kStacked) {
+    out << "<rect x=\"" << x << "\" y=\"46\" width=\"12\" height=\"12\" fill=\""
+        << kKinds[kind].colour << "\"/><text x=\"" << x + 16 << "\" y=\"57\">" << kKinds[kind].name
+        << "</text>\n";
     x += 140;
   }
-  out << "<text x=\"" << kNameWidth + kStripWidth + 8 << "\" y=\"57\">identical</text>\n";
+  out << "<text x=\"" << kNameWidth + kStripWidth + 8 << "\" y=\"57\">identical</text>\n"
+      << "<text class=\"small\" x=\"8\" y=\"74\">below each bar the sets of its bin (log scale), "
+         "above it a mark in the colour of the worst where too few disagree for a pixel; "
+      << "every disagreement takes " << kLeastPixels << " pixels at least</text>\n";
   for (std::size_t row = 0; row < rows.size(); ++row) {
     WriteStrip(out, *rows[row], kTop + static_cast<int>(row) * kRowHeight);
   }

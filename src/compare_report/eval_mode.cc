@@ -9,8 +9,11 @@
 #include "compare/operation_comparison.h"
 #include "compare_report/comparison_report.h"
 #include "compare_report/operand_text.h"
+#include "probes/probe_names.h"
+#include "probes/probe_report.h"
 #include "probes/probe_runner.h"
 #include "probes/probe_text.h"
+#include "probes/units_apart.h"
 #include "report/report_text.h"
 
 namespace torvanix {
@@ -95,8 +98,33 @@ int EvaluateInstruction(TextSink& out, const CompareUnits& units, InstructionGua
     out << "identical but for the flags the maker chooses, exact\n";
     return 0;
   }
-  out << DistanceText(judgement.units) << ", " << VerdictText(judgement.verdict) << '\n';
+  out << DistanceText(judgement.units);
+  if (judgement.verdict == Verdict::Failed && run.tested.status != reference.status) {
+    out << ": " << StatusDifferenceText(run.tested.status, reference.status);
+  }
+  out << ", " << VerdictText(judgement.verdict) << '\n';
   return judgement.verdict == Verdict::Failed ? 1 : 0;
+}
+
+// Returns the last line of a probe's evaluation: its verdict, and for one that failed with
+// a result how far apart the values lie and which flags differ.
+std::string ProbeVerdictText(const ProbeOutcome& outcome) {
+  const InstructionProbe& probe = *outcome.probe;
+  if (outcome.verdict != Verdict::Failed) {
+    if (outcome.verdict != Verdict::OneUnit) return VerdictText(outcome.verdict);
+    return DistanceText(1) + ", " + VerdictText(outcome.verdict);
+  }
+  if (outcome.end != GuardedEnd::Finished)
+    return std::string(GuardedEndText(outcome.end)) + ", FAIL";
+  if (probe.accepts == Acceptance::Trap) return "no trap at FWAIT, FAIL";
+  ProbeResult withStatus = outcome.result;
+  withStatus.status = probe.expected.status;
+  std::string text =
+      DistanceText(ResultsApart(ShapeOf(probe.instruction).resultForm, withStatus, probe.expected));
+  if (outcome.result.status != probe.expected.status) {
+    text += ": " + StatusDifferenceText(outcome.result.status, probe.expected.status);
+  }
+  return text + ", FAIL";
 }
 
 // Runs one operation on both units, the tested one under guard, and writes the operands,
@@ -179,6 +207,39 @@ std::string EvalError(const std::string& name, std::span<const std::string> oper
     type = pattern->type;
   }
   return "";
+}
+
+int RunProbeEvalMode(TextSink& out, const InstructionTable& table, InstructionGuard& guard,
+                     const InstructionProbe& probe) {
+  // Step 1: the probe, its operands and the state it starts from.
+  const InstructionShape& shape = ShapeOf(probe.instruction);
+  out << ProbeRowName(probe) << '\n';
+  if (shape.operandCount > 0) {
+    out << "  a " << OperandText(shape.operandForm, probe.a);
+    if (shape.operandCount > 1) out << "  b " << OperandText(shape.operandForm, probe.b);
+    out << '\n';
+  }
+  out << "  " << StateText({probe.instruction, probe.control, probe.a, probe.b, probe.depth})
+      << '\n';
+  // Step 2: the run, as --check runs it; an instruction the unit lacks runs nothing.
+  const std::size_t width =
+      std::max(std::string(table.name).size(), std::string("expected").size());
+  if (!table.Supports(probe.instruction)) {
+    out << PadRight(table.name, width) << "  " << kNotSupportedText << '\n';
+    return 0;
+  }
+  const ProbeOutcome outcome = RunProbe(table, probe, guard);
+  // Step 3: both results and the verdict.
+  out << PadRight(table.name, width) << "  "
+      << (outcome.end == GuardedEnd::Finished ? ProbeResultText(shape.resultForm, outcome.result)
+                                              : GuardedEndText(outcome.end))
+      << '\n'
+      << PadRight("expected", width) << "  "
+      << (probe.accepts == Acceptance::Trap ? GuardedEndText(GuardedEnd::ArithmeticTrap)
+                                            : ProbeResultText(shape.resultForm, probe.expected))
+      << '\n'
+      << ProbeVerdictText(outcome) << '\n';
+  return outcome.verdict == Verdict::Failed ? 1 : 0;
 }
 
 int RunEvalMode(TextSink& out, const CompareUnits& units, InstructionGuard& guard,

@@ -9,6 +9,8 @@
 #include "base/instruction_guard.h"
 #include "compare_report/compare_mode.h"
 #include "freestanding/text_sink.h"
+#include "probes/instruction_probe.h"
+#include "probes/instruction_table.h"
 
 namespace torvanix {
 
@@ -19,9 +21,17 @@ std::string EvalError(const std::string& name, std::span<const std::string> oper
 
 // Runs the evaluation EvalError accepts on the tested unit under guard, and the reference, and
 // writes the operands, each unit's result (its flags too, for an instruction) and how far
-// apart they are, with the verdict an instruction's comparison gives. Returns 0 when the
-// result is within what the comparison allows, 1 otherwise.
+// apart they are, with the verdict an instruction's comparison gives and the flags that
+// differ where it fails. Returns 0 when the result is within what the comparison allows, 1
+// otherwise.
 int RunEvalMode(TextSink& out, const CompareUnits& units, InstructionGuard& guard,
                 const std::string& name, std::span<const std::string> operands);
+
+// --eval --probe NAME: runs probe on table under guard as --check runs it, and writes its
+// name, operands and state, the result, the expected result and the verdict --check gives,
+// with how far apart the values are and which flags differ. Returns 0 when it passes, 1
+// when it fails.
+int RunProbeEvalMode(TextSink& out, const InstructionTable& table, InstructionGuard& guard,
+                     const InstructionProbe& probe);
 
 }  // namespace torvanix

@@ -37,13 +37,16 @@ JsonObject ExamplesOf(const ComparisonRow& row) {
   return examples;
 }
 
-// Returns the bins of a row that hold any set, as [bin, identical, one unit, further].
+// Returns the bins of a row that hold any set, as [bin, identical, one unit, further, flags
+// alone].
 JsonObject BinadesOf(const BinadeCounts& binades) {
   JsonObject bins = JsonObject::array();
   for (int bin = 0; bin < kBinadeBins; ++bin) {
     const auto& counts = binades.bins[bin];
-    if (counts[0] + counts[1] + counts[2] == 0) continue;
-    bins.push_back({bin, counts[0], counts[1], counts[2]});
+    if (SetsIn(counts) == 0) continue;
+    JsonObject entry = JsonObject::array({bin});
+    for (const std::uint64_t count : counts) entry.push_back(count);
+    bins.push_back(std::move(entry));
   }
   return {{"exponent_bits", binades.exponentBits}, {"bins", std::move(bins)}};
 }
@@ -84,6 +87,7 @@ class JsonComparisonReport final : public ComparisonReport {
       object["identical"] = c.identical;
       object["one_unit"] = c.oneUnit;
       object["makers_choice"] = c.makersChoice;
+      object["flags_alone"] = c.flagsAlone;
       object["further"] = c.further;
       object["stopped"] = c.stopped;
       object["beyond_allowance"] = c.rejected;
@@ -102,6 +106,7 @@ class JsonComparisonReport final : public ComparisonReport {
       total.identical += row->counts.identical;
       total.oneUnit += row->counts.oneUnit;
       total.makersChoice += row->counts.makersChoice;
+      total.flagsAlone += row->counts.flagsAlone;
       total.further += row->counts.further;
       total.stopped += row->counts.stopped;
     }
@@ -114,7 +119,10 @@ class JsonComparisonReport final : public ComparisonReport {
     object["results"] = total.Total();
     object["identical"] = total.identical;
     object["one_unit"] = total.oneUnit;
-    if (form_ == ComparisonForm::Instructions) object["makers_choice"] = total.makersChoice;
+    if (form_ == ComparisonForm::Instructions) {
+      object["makers_choice"] = total.makersChoice;
+      object["flags_alone"] = total.flagsAlone;
+    }
     object["further"] = total.further;
     if (form_ == ComparisonForm::Instructions) object["stopped"] = total.stopped;
     object["interrupted"] = rowsDone.size() < rowsTotal;

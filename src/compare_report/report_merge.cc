@@ -117,11 +117,13 @@ bool FitsBeside(const ComparisonRow& row, const ComparisonRow& piece) {
   RowCounts sum = row.counts;
   const RowCounts& c = piece.counts;
   bool fits = AddCount(sum.identical, c.identical) && AddCount(sum.oneUnit, c.oneUnit) &&
-              AddCount(sum.makersChoice, c.makersChoice) && AddCount(sum.further, c.further) &&
+              AddCount(sum.makersChoice, c.makersChoice) &&
+              AddCount(sum.flagsAlone, c.flagsAlone) && AddCount(sum.further, c.further) &&
               AddCount(sum.stopped, c.stopped) && AddCount(sum.rejected, c.rejected);
   std::uint64_t total = sum.identical;
   fits = fits && AddCount(total, sum.oneUnit) && AddCount(total, sum.makersChoice) &&
-         AddCount(total, sum.further) && AddCount(total, sum.stopped);
+         AddCount(total, sum.flagsAlone) && AddCount(total, sum.further) &&
+         AddCount(total, sum.stopped);
   for (int bin = 0; bin < kBinadeBins; ++bin) {
     for (int kind = 0; kind < BinadeCounts::kKinds; ++kind) {
       std::uint64_t bins = row.binades.bins[bin][kind];

@@ -150,6 +150,7 @@ std::string ReadSummary(const Json& object, Reading& reading) {
     for (auto [sum, part] : {std::pair(&total.identical, row.counts.identical),
                              std::pair(&total.oneUnit, row.counts.oneUnit),
                              std::pair(&total.makersChoice, row.counts.makersChoice),
+                             std::pair(&total.flagsAlone, row.counts.flagsAlone),
                              std::pair(&total.further, row.counts.further),
                              std::pair(&total.stopped, row.counts.stopped)}) {
       if (!AddCount(*sum, part) || !AddCount(results, part)) return "counts that overflow";
@@ -162,14 +163,15 @@ std::string ReadSummary(const Json& object, Reading& reading) {
       !TakeCount(object, "one_unit", summary.oneUnit) ||
       !TakeCount(object, "further", summary.further) ||
       (instructions && (!TakeCount(object, "makers_choice", summary.makersChoice) ||
+                        !TakeCount(object, "flags_alone", summary.flagsAlone) ||
                         !TakeCount(object, "stopped", summary.stopped)))) {
     return "a summary without its counts";
   }
-  if (!instructions) total.makersChoice = total.stopped = 0;
+  if (!instructions) total.makersChoice = total.flagsAlone = total.stopped = 0;
   if (count != rows.size() || within != rowsWithin || summaryResults != results ||
       summary.identical != total.identical || summary.oneUnit != total.oneUnit ||
-      summary.makersChoice != total.makersChoice || summary.further != total.further ||
-      summary.stopped != total.stopped) {
+      summary.makersChoice != total.makersChoice || summary.flagsAlone != total.flagsAlone ||
+      summary.further != total.further || summary.stopped != total.stopped) {
     return "a summary whose counts are not those of its rows";
   }
   reading.report.rowsTotal = count;

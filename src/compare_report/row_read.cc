@@ -50,7 +50,7 @@ bool CountsAllow(const ComparisonRow& row, ExampleGroup group) {
   }
   switch (group) {
     case ExampleGroup::Within:
-      return c.oneUnit + c.makersChoice + c.further > c.rejected;
+      return c.oneUnit + c.makersChoice + c.flagsAlone + c.further > c.rejected;
     case ExampleGroup::Beyond:
       return c.rejected > 0;
     case ExampleGroup::Stopped:
@@ -141,7 +141,9 @@ std::string ReadBinades(const Json& object, ComparisonRow& row) {
   std::uint64_t sums[BinadeCounts::kKinds] = {}, total = 0;
   int next = 0;  // the lowest bin the next may be
   for (const Json& bin : *bins) {
-    if (!bin.is_array() || bin.size() != 4) return "a bin that is not [bin, counts...]";
+    if (!bin.is_array() || bin.size() != BinadeCounts::kKinds + 1) {
+      return "a bin that is not [bin, counts...]";
+    }
     for (const Json& count : bin) {
       if (!count.is_number_unsigned()) return "a bin that is not [bin, counts...]";
     }
@@ -158,7 +160,8 @@ std::string ReadBinades(const Json& object, ComparisonRow& row) {
   const bool operation = row.kind == RowKind::Operation;
   if (total != c.Total() || sums[BinadeCounts::kIdentical] != c.identical ||
       (operation &&
-       (sums[BinadeCounts::kOneUnit] != c.oneUnit || sums[BinadeCounts::kFurther] != c.further))) {
+       (sums[BinadeCounts::kOneUnit] != c.oneUnit || sums[BinadeCounts::kFurther] != c.further ||
+        sums[BinadeCounts::kFlags] != 0))) {
     return "binades that do not add up to its counts";
   }
   return "";
@@ -226,12 +229,14 @@ std::string ReadRow(const Json& object, const KnownRow& known, SetRange range, C
   if (!TakeCount(object, "sets", sets) || !TakeCount(object, "identical", c.identical) ||
       !TakeCount(object, "one_unit", c.oneUnit) || !TakeCount(object, "further", c.further) ||
       (instruction && (!TakeCount(object, "makers_choice", c.makersChoice) ||
+                       !TakeCount(object, "flags_alone", c.flagsAlone) ||
                        !TakeCount(object, "stopped", c.stopped) ||
                        !TakeCount(object, "beyond_allowance", c.rejected))) ||
       !TakeFlag(object, "within", within)) {
     return "a row without its counts";
   }
-  for (const std::uint64_t count : {c.identical, c.oneUnit, c.makersChoice, c.further, c.stopped}) {
+  for (const std::uint64_t count :
+       {c.identical, c.oneUnit, c.makersChoice, c.flagsAlone, c.further, c.stopped}) {
     if (!AddCount(total, count)) return "counts that overflow";
   }
   if (total != sets) {
@@ -242,7 +247,9 @@ std::string ReadRow(const Json& object, const KnownRow& known, SetRange range, C
     return std::to_string(sets) + " sets, where its part of the run holds " +
            std::to_string(range.end - range.first);
   }
-  if (c.rejected > c.oneUnit + c.further) return "more sets beyond the allowance than apart";
+  if (c.rejected > c.oneUnit + c.flagsAlone + c.further) {
+    return "more sets beyond the allowance than apart";
+  }
   if (within != WithinAllowance(row)) return "\"within\" not what its counts give";
   // Step 2: the examples and the binades.
   const auto examples = object.find("examples");

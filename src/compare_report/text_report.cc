@@ -56,7 +56,7 @@ class TextComparisonReport final : public ComparisonReport {
     } else {
       out_ << PadRight(PrintableText(row.name), kMnemonicWidth);
       for (const std::uint64_t count :
-           {c.identical, c.oneUnit, c.makersChoice, c.further, c.stopped}) {
+           {c.identical, c.oneUnit, c.makersChoice, c.flagsAlone, c.further, c.stopped}) {
         out_ << "  " << PadLeft(std::to_string(count), kCountWidth);
       }
       out_ << "  " << PadLeft(ShareText(c.identical, c.Total()), 8) << " %"
@@ -95,7 +95,8 @@ class TextComparisonReport final : public ComparisonReport {
   void WriteColumnNames() {
     if (header_.form == ComparisonForm::Instructions) {
       out_ << PadRight("instruction", kMnemonicWidth);
-      for (const char* column : {"identical", "one unit", "maker's", "further", "stopped"}) {
+      for (const char* column :
+           {"identical", "one unit", "maker's", "flags", "further", "stopped"}) {
         out_ << "  " << PadLeft(column, kCountWidth);
       }
     } else {

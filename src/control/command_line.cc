@@ -14,6 +14,7 @@
 #include "compare_report/eval_mode.h"
 #include "control/option_values.h"
 #include "fpu/float_cases.h"
+#include "probes/probe_names.h"
 #include "report/report_text.h"
 
 namespace torvanix {
@@ -50,7 +51,7 @@ constexpr std::array kOptions = std::to_array<Option>({
      true},
     {"--merge", OptionKind::Mode, RunMode::Merge, nullptr, "files", ReadMergeFile, 0, true},
     {"--eval", OptionKind::Mode, RunMode::Eval, nullptr, "an instruction or operation",
-     ReadEvalName},
+     ReadEvalName, 0, true},
     {"--help", OptionKind::Mode, RunMode::Help},
     {"--version", OptionKind::Mode, RunMode::Version},
     {"--verbose", OptionKind::Flag, RunMode::Check, &CommandLine::verbose},
@@ -67,10 +68,11 @@ constexpr std::array kOptions = std::to_array<Option>({
     {"--shard", OptionKind::Value, RunMode::Compare, nullptr, "K/N", ReadShard},
     {"--svg", OptionKind::Value, RunMode::Compare, nullptr, "a file", ReadSvg,
      ModeBit(RunMode::Merge)},
+    {"--probe", OptionKind::Value, RunMode::Eval, nullptr, "a probe's name", ReadEvalProbe},
     {"--patience", OptionKind::Value, RunMode::Check, nullptr, "seconds", ReadPatience,
      ModeBit(RunMode::Compare) | ModeBit(RunMode::Eval)},
     {"--unit", OptionKind::Value, RunMode::Interactive, nullptr, "hardware or software", ReadUnit,
-     ModeBit(RunMode::Check) | ModeBit(RunMode::Bench)},
+     ModeBit(RunMode::Check) | ModeBit(RunMode::Bench) | ModeBit(RunMode::Eval)},
 });
 
 // The error shows every argument it quotes escaped: a control character in one reaches the
@@ -200,8 +202,25 @@ std::string CompareError(const CommandLine& line, bool seedGiven) {
          line.exhaustive + "'";
 }
 
+// Returns what is wrong with --eval's line, or "": a probe alone, on the unit --unit names,
+// or an instruction or operation with its operands, on both units.
+std::string EvalLineError(const CommandLine& line, bool unitGiven) {
+  if (!line.evalProbe.empty()) {
+    if (!line.evalName.empty()) {
+      return "--eval --probe runs a probe on its own operands, so --eval takes no name";
+    }
+    return FindProbe(InstructionProbes(), line.evalProbe).error;
+  }
+  if (unitGiven) return "--unit goes with --eval --probe, and --eval NAME runs both units";
+  if (line.evalName.empty()) return "--eval needs an instruction or operation, or --probe";
+  return EvalError(line.evalName, line.evalOperands);
+}
+
 // Returns what is wrong with a line whose options all go with its mode, or "".
-std::string ModeError(const CommandLine& line, bool seedGiven) {
+std::string ModeError(const CommandLine& line, bool seedGiven, bool unitGiven) {
+  if (line.mode == RunMode::Eval && (!line.evalProbe.empty() || unitGiven)) {
+    return EvalLineError(line, unitGiven);
+  }
   if (!kHasHardwareUnit && (line.mode == RunMode::Compare || line.mode == RunMode::Eval)) {
     return ModeText(line.mode) +
            " needs an x87 to compare the software unit with, and this build has none";
@@ -216,7 +235,7 @@ std::string ModeError(const CommandLine& line, bool seedGiven) {
     case RunMode::Merge:
       return line.files.empty() ? "--merge needs files" : "";
     case RunMode::Eval:
-      return EvalError(line.evalName, line.evalOperands);
+      return EvalLineError(line, false);
     default:
       return "";
   }
@@ -252,7 +271,8 @@ CommandLine ParseCommandLine(std::span<const char* const> arguments) {
   // where no accuracy check runs.
   const CommandLine checked = CheckModifiers(line, seen);
   if (checked.mode == RunMode::Usage) return checked;
-  const std::string error = ModeError(checked, seen[FindOption("--seed")]);
+  const std::string error =
+      ModeError(checked, seen[FindOption("--seed")], seen[FindOption("--unit")]);
   return error.empty() ? checked : UsageError(error);
 }
 

@@ -23,7 +23,7 @@ enum class RunMode {
   Bench,
   Compare,  // both units on random operands, or every Single; only where there is an x87
   Merge,    // the JSON reports of a comparison's parts joined
-  Eval,     // one instruction or operation on both units; only where there is an x87
+  Eval,     // one instruction or operation on both units (only where there is an x87), or a probe
   Help,
   Version,
   Usage,  // the arguments were not understood; error says why
@@ -35,7 +35,7 @@ struct CommandLine {
   bool json = false;               // --check, --bench, --compare, --merge: JSON lines
   bool instructions = false;       // --check, --compare: the instructions, not the operations
   int repeat = 0;                  // --bench: runs of every loop; 0 when --repeat is absent
-  UnitKind unit = kDefaultUnit;    // the menus, --check and --bench: the unit they compute on
+  UnitKind unit = kDefaultUnit;    // the menus, --check, --bench, --eval --probe: their unit
   std::uint64_t compareCount = 0;  // --compare: operand sets per operation; 0 with --exhaustive
   std::uint64_t seed = 1;          // --compare: --seed, or 1
   std::string exhaustive;          // --compare --exhaustive: the operation, or ""
@@ -46,6 +46,7 @@ struct CommandLine {
   std::vector<std::string> files;  // --merge: the JSON reports of the parts
   std::string evalName;            // --eval: the instruction or operation
   std::vector<std::string> evalOperands;
+  std::string evalProbe;  // --eval --probe: the probe's name as --check writes it, or ""
   // --check, --compare --instructions, --eval: --patience, or zero for the measured one.
   std::chrono::microseconds patience{0};
   std::string error;

@@ -1,6 +1,8 @@
 // Running a scriptable mode that the command line asked for.
 
 #include "bench/bench_mode.h"
+#include "compare/compared_instructions.h"
+#include "compare/operation_comparison.h"
 #include "compare_report/compare_mode.h"
 #include "compare_report/eval_mode.h"
 #include "compare_report/report_merge.h"
@@ -8,6 +10,7 @@
 #include "control/help_text.h"
 #include "control/output_file.h"
 #include "control/patience.h"
+#include "probes/probe_names.h"
 #include "report/report_text.h"
 #include "report/stream_sink.h"
 #include "selftest/check_mode.h"
@@ -51,7 +54,14 @@ int RunComparison(const CommandLine& line, std::ostream& out, std::ostream& err,
                                           : ComparisonForm::Operations;
   options.count = line.compareCount;
   options.seed = line.seed;
+  // A name given in any case, as the report names it.
   options.only = options.form == ComparisonForm::Exhaustive ? line.exhaustive : line.only;
+  if (options.form == ComparisonForm::Instructions && !options.only.empty()) {
+    const ComparedInstruction compared = *ComparedInstructionNamed(options.only);
+    options.only = ProbeName(compared.instruction, compared.control);
+  } else if (!options.only.empty()) {
+    options.only = OperationName(*OperationNamed(options.only));
+  }
   options.jobs = line.jobs != 0 ? line.jobs : machine.processors;
   options.shard = line.shard;
   options.stop = machine.stop;
@@ -113,6 +123,15 @@ int RunCommandLine(const CommandLine& commandLine, std::ostream& out, std::ostre
     case RunMode::Merge:
       return RunMerge(commandLine, out, err);
     case RunMode::Eval:
+      if (!commandLine.evalProbe.empty()) {
+        PatientGuard guard(machine.guard, commandLine.patience, {machine.unit.kind}, machine.clock);
+        StreamSink sink(out);
+        const int status =
+            RunProbeEvalMode(sink, InstructionTableOf(machine.unit.kind), guard,
+                             *FindProbe(InstructionProbes(), commandLine.evalProbe).probe);
+        guard.WriteNote(err);
+        return status;
+      }
       if constexpr (kHasHardwareUnit) {
         PatientGuard guard(machine.guard, commandLine.patience,
                            {UnitKind::Hardware, UnitKind::Software}, machine.clock);

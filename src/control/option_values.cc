@@ -108,6 +108,11 @@ std::string ReadEvalName(CommandLine& line, std::string_view value) {
   line.evalName = value;
   return "";
 }
+std::string ReadEvalProbe(CommandLine& line, std::string_view value) {
+  if (value.empty()) return "--probe needs a probe's name";
+  line.evalProbe = value;
+  return "";
+}
 
 std::string ReadUnit(CommandLine& line, std::string_view value) {
   if (value == UnitName(UnitKind::Software)) {

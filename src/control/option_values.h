@@ -25,5 +25,6 @@ std::string ReadExhaustive(CommandLine& line, std::string_view value);
 std::string ReadSvg(CommandLine& line, std::string_view value);
 std::string ReadMergeFile(CommandLine& line, std::string_view value);
 std::string ReadEvalName(CommandLine& line, std::string_view value);
+std::string ReadEvalProbe(CommandLine& line, std::string_view value);
 
 }  // namespace torvanix

@@ -12,6 +12,7 @@
 
 namespace torvanix {
 
+#if defined(__x86_64__) || defined(__i386__)
 namespace {
 
 // Returns text without the blanks at its ends; the model string is padded in the middle of
@@ -23,6 +24,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 }  // namespace
+#endif
 
 std::string ProcessorName() {
 #if defined(__x86_64__) || defined(__i386__)

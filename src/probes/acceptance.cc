@@ -66,10 +66,46 @@ std::uint16_t MakersStatus(const ProbeResult& expected) {
   return StatusWord::kCondition1 | (exact ? StatusWord::kPrecision : 0);
 }
 
+// Returns true for an instruction whose result is one of its operands' NaNs when both are.
+bool TakesANaNOfTwo(Instruction instruction) {
+  switch (instruction) {
+    case Instruction::Add:
+    case Instruction::Subtract:
+    case Instruction::Multiply:
+    case Instruction::Divide:
+    case Instruction::PartialRemainder:
+    case Instruction::RepeatedRemainder:
+    case Instruction::PartialRemainderNearest:
+    case Instruction::Scale:
+    case Instruction::PartialArctangent:
+    case Instruction::YLog2X:
+    case Instruction::YLog2XPlusOne:
+    case Instruction::DivideAndWait:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Returns true for two NaNs whose quiet patterns differ in the sign alone: the manuals give
+// the NaN of the larger significand, and name neither of these.
+bool NaNsApartInSignAlone(ExtendedBits a, ExtendedBits b) {
+  if (soft::Classify(a) != soft::ExtendedClass::NaN ||
+      soft::Classify(b) != soft::ExtendedClass::NaN) {
+    return false;
+  }
+  return (a.significand | ExtendedFormat::kQuietBit) ==
+             (b.significand | ExtendedFormat::kQuietBit) &&
+         (a.signExponent ^ b.signExponent) == ExtendedFormat::kSignBit;
+}
+
 }  // namespace
 
 Acceptance AcceptanceOf(const ProbeInput& input) {
   const ExtendedBits a = input.a;
+  if (TakesANaNOfTwo(input.instruction) && NaNsApartInSignAlone(a, input.b)) {
+    return Acceptance::EitherNanSign;
+  }
   switch (input.instruction) {
     case Instruction::PartialRemainder:
     case Instruction::PartialRemainderNearest: {
@@ -124,6 +160,11 @@ Verdict JudgeResult(Acceptance acceptance, const ProbeInput& input, const ProbeR
     case Acceptance::AnyPartialStep:
       return IsPartialStep(input.a, input.b, result, expected) ? Verdict::MakersChoice
                                                                : Verdict::Failed;
+    case Acceptance::EitherNanSign: {
+      ProbeResult otherSign = result;
+      otherSign.value.signExponent ^= ExtendedFormat::kSignBit;
+      return otherSign == expected ? Verdict::MakersChoice : Verdict::Failed;
+    }
     case Acceptance::ExpectedOnly:
     case Acceptance::Trap:
       break;

@@ -157,6 +157,7 @@ enum class Acceptance : std::uint8_t {
   AnyPartialStep,   // a partial FPREM step: the remainder of a step of 32 to 63 quotient bits
   AnyResult,        // a primitive beyond the range the manuals define: anything that finishes
   Trap,             // an unmasked exception: SIGFPE at the waiting instruction
+  EitherNanSign,    // two NaNs apart in the sign alone, neither named the result: either one
 };
 
 // The stack a probe starts from, when not its operands alone: depth registers in use, the

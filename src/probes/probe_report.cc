@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "probes/probe_names.h"
 #include "probes/probe_text.h"
 #include "report/json_line.h"
 #include "report/report_text.h"
@@ -36,10 +37,15 @@ ProbeColumns ColumnsOf(const ProbeOutcome& outcome) {
   return columns;
 }
 
+// Returns true for a probe that expected the trap at FWAIT and ran on through it.
+bool FailsWithoutTrap(const ProbeOutcome& outcome) {
+  return outcome.probe->accepts == Acceptance::Trap && outcome.end == GuardedEnd::Finished;
+}
+
 // Returns true for a failed probe that would pass with the expected status word: its values
 // are right, its flags or condition codes not.
 bool FailsOnStatusAlone(const ProbeOutcome& outcome) {
-  if (outcome.end != GuardedEnd::Finished) return false;
+  if (outcome.end != GuardedEnd::Finished || FailsWithoutTrap(outcome)) return false;
   ProbeResult withStatus = outcome.result;
   withStatus.status = outcome.probe->expected.status;
   return JudgeProbe(*outcome.probe, withStatus) != Verdict::Failed;
@@ -48,6 +54,24 @@ bool FailsOnStatusAlone(const ProbeOutcome& outcome) {
 // Returns how many probes a tally counts.
 int ProbeCount(const ProbeTally& tally) {
   return tally.exact + tally.oneUnit + tally.makersChoice + tally.failed;
+}
+
+using ColumnWidths = std::array<std::size_t, kColumns>;
+
+// Returns the widest entry of each column of rows.
+ColumnWidths WidthsOf(std::span<const ProbeColumns> rows) {
+  ColumnWidths widths{};
+  for (const ProbeColumns& row : rows) {
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  return widths;
+}
+
+// Writes one row, each column but the note padded to its width.
+void WriteRow(TextSink& out, const ProbeColumns& row, const ColumnWidths& widths) {
+  std::string line;
+  for (std::size_t i = 0; i < kNote; ++i) line += PadRight(row[i], widths[i]) + "  ";
+  out << line << row[kNote] << '\n';
 }
 
 }  // namespace
@@ -60,7 +84,9 @@ std::vector<ProbeTally> TallyProbes(std::span<const ProbeOutcome> outcomes) {
                               [&](const ProbeTally& t) { return t.mnemonic == mnemonic; });
     if (tally == tallies.end()) tally = tallies.insert(tallies.end(), {mnemonic});
     CountVerdict(*tally, outcome.verdict);
-    if (outcome.verdict == Verdict::Failed && FailsOnStatusAlone(outcome)) ++tally->failedOnStatus;
+    if (outcome.verdict != Verdict::Failed) continue;
+    if (FailsOnStatusAlone(outcome)) ++tally->failedOnStatus;
+    if (FailsWithoutTrap(outcome)) ++tally->failedWithoutTrap;
   }
   return tallies;
 }
@@ -74,22 +100,24 @@ void CountVerdict(ProbeTally& tally, Verdict verdict) {
 }
 
 void WriteProbeRows(TextSink& out, std::span<const ProbeColumns> rows) {
-  std::array<std::size_t, kColumns> widths{};
-  for (const ProbeColumns& row : rows) {
-    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-  }
-  for (const ProbeColumns& row : rows) {
-    std::string line;
-    for (std::size_t i = 0; i < kNote; ++i) line += PadRight(row[i], widths[i]) + "  ";
-    out << line << row[kNote] << '\n';
-  }
+  const ColumnWidths widths = WidthsOf(rows);
+  for (const ProbeColumns& row : rows) WriteRow(out, row, widths);
 }
 
+// The columns are made twice, for their widths and then for their line, so that a bare PC of
+// a few megabytes never holds the texts of thousands of probes at once.
 void WriteProbeLines(TextSink& out, std::span<const ProbeOutcome> outcomes) {
-  std::vector<ProbeColumns> rows;
-  rows.reserve(outcomes.size());
-  for (const ProbeOutcome& outcome : outcomes) rows.push_back(ColumnsOf(outcome));
-  WriteProbeRows(out, rows);
+  ColumnWidths widths{};
+  for (const ProbeOutcome& outcome : outcomes) {
+    const ProbeColumns row = ColumnsOf(outcome);
+    for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  for (const ProbeOutcome& outcome : outcomes) {
+    WriteRow(out, ColumnsOf(outcome), widths);
+    if (outcome.verdict == Verdict::Failed) {
+      out << "      " << ProbeEvalCommand(*outcome.probe) << '\n';
+    }
+  }
 }
 
 void WriteProbeSummaries(TextSink& out, std::span<const ProbeTally> tallies) {
@@ -105,8 +133,14 @@ void WriteProbeSummaries(TextSink& out, std::span<const ProbeTally> tallies) {
         << tally.oneUnit << " within 1 ulp, ";
     if (tally.makersChoice > 0) out << tally.makersChoice << " maker's choice, ";
     out << tally.failed << " failed";
+    std::string why;
     if (tally.failedOnStatus > 0)
-      out << " (" << tally.failedOnStatus << " by the status word alone)";
+      why = std::to_string(tally.failedOnStatus) + " by the status word alone";
+    if (tally.failedWithoutTrap > 0) {
+      why += (why.empty() ? "" : ", ") + std::to_string(tally.failedWithoutTrap) +
+             " with no trap at FWAIT";
+    }
+    if (!why.empty()) out << " (" << why << ")";
     out << '\n';
   }
 }
@@ -129,6 +163,7 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
     object["expected"] = columns[kExpected];
     object["verdict"] = columns[kVerdict];
     object["note"] = columns[kNote];
+    if (outcome.verdict == Verdict::Failed) object["eval"] = ProbeEvalCommand(*outcome.probe);
     WriteJsonLine(out, object);
   }
   for (const ProbeTally& tally : tallies) {
@@ -138,7 +173,8 @@ void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
                         {"within_1_ulp", tally.oneUnit},
                         {"makers_choice", tally.makersChoice},
                         {"failed", tally.failed},
-                        {"failed_by_status", tally.failedOnStatus}});
+                        {"failed_by_status", tally.failedOnStatus},
+                        {"failed_without_trap", tally.failedWithoutTrap}});
   }
 }
 

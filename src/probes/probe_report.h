@@ -21,6 +21,7 @@ struct ProbeTally {
   int makersChoice = 0;
   int failed = 0;
   int failedOnStatus = 0;     // of the failed, those whose values pass: the status word alone
+  int failedWithoutTrap = 0;  // of the failed, those that expected a trap at FWAIT and ran on
   bool notSupported = false;  // the unit does not have the instruction: nothing ran
 };
 
@@ -44,15 +45,17 @@ void WriteProbeRows(TextSink& out, std::span<const ProbeColumns> rows);
 
 // Writes one line per probe: mnemonic, operands (- where it takes none), the result (or
 // why there is none), the expected result, the verdict and the probe's note, each column
-// padded to its widest entry.
+// padded to its widest entry; below a probe that failed, the command that replays it.
 void WriteProbeLines(TextSink& out, std::span<const ProbeOutcome> outcomes);
 
 // Writes one line per tally: "fptan    14 probes: 13 exact, 1 within 1 ulp, 0 failed", with
-// ", 2 maker's choice" before the failures where there are any, and " (3 by the status word
-// alone)" after them where some failed with values that pass.
+// ", 2 maker's choice" before the failures where there are any, and after them, in
+// parentheses, how many failed with values that pass (" 3 by the status word alone") and
+// how many expected a trap at FWAIT that never came (" 6 with no trap at FWAIT").
 void WriteProbeSummaries(TextSink& out, std::span<const ProbeTally> tallies);
 
-// Writes one JSON object per probe and then one per tally.
+// Writes one JSON object per probe (a failed one with the command that replays it) and then
+// one per tally.
 void WriteProbeJson(std::ostream& out, std::span<const ProbeOutcome> outcomes,
                     std::span<const ProbeTally> tallies);
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "fpu/reduction_bounds.h"
+#include "freestanding/number_digits.h"
 #include "probes/acceptance.h"
 
 namespace torvanix {
@@ -72,6 +73,12 @@ void ExecuteProbe(void* context) {
   run.progress.Finish();
 }
 
+// Returns "ST(first)", or "ST(first) to ST(last)".
+std::string RegistersText(std::size_t first, std::size_t last) {
+  const std::string text = "ST(" + std::to_string(first) + ")";
+  return first == last ? text : text + " to ST(" + std::to_string(last) + ")";
+}
+
 ProbeInput InputOf(const InstructionProbe& probe) {
   return {probe.instruction, probe.control, probe.a, probe.b, probe.depth};
 }
@@ -87,6 +94,25 @@ X87Frame FrameOf(const ProbeInput& input) {
     frame.memory = input.a;
   }
   return frame;
+}
+
+std::string StateText(const ProbeInput& input) {
+  const InstructionShape& shape = ShapeOf(input.instruction);
+  std::size_t count = 0;
+  StackOf(input, count);
+  const bool onStack =
+      shape.operandForm == OperandForm::M80 || shape.operandForm == OperandForm::M80Reversed;
+  const std::size_t operands = onStack ? static_cast<std::size_t>(shape.operandCount) : 0;
+  const bool reversed = shape.operandForm == OperandForm::M80Reversed && operands == 2;
+  std::string text = "control " + HexText(input.control, 4);
+  if (shape.operandCount > 0 && !onStack) text += ", memory a";
+  for (std::size_t i = 0; i < count && i < operands; ++i) {
+    text += ", " + RegistersText(i, i) + ((i == 0) != reversed ? " a" : " b");
+  }
+  if (count > operands) text += ", " + RegistersText(operands, count - 1) + " 1.0";
+  if (count == 8) return text + ": the stack full";
+  return text + ", " + (count == 0 ? std::string("every register") : RegistersText(count, 7)) +
+         " empty";
 }
 
 ProbeResult ExecuteInstruction(const InstructionTable& table, const ProbeInput& input) {

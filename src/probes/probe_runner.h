@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/instruction_guard.h"
@@ -26,6 +27,10 @@ struct ProbeInput {
 
 // Returns the frame input starts from.
 X87Frame FrameOf(const ProbeInput& input);
+
+// Returns the state input starts from in words: the control word, where its operands stand
+// and what the other registers hold ("control 037F, ST(0) a, ST(1) b, the rest empty").
+std::string StateText(const ProbeInput& input);
 
 // Returns what input's instruction gives on table: the result its shape reads from the frame
 // after it and the status bits the shape compares. RepeatedRemainder runs FPREM while C2 stays

@@ -78,6 +78,17 @@ std::string StatusText(std::uint16_t status) {
   return text;
 }
 
+std::string StatusDifferenceText(std::uint16_t status, std::uint16_t expected) {
+  std::string text;
+  for (const auto& entry : kStatusLetters) {
+    const bool has = (status & entry.bit) != 0, wanted = (expected & entry.bit) != 0;
+    if (has == wanted) continue;
+    if (!text.empty()) text += ", ";
+    text += std::string(entry.letters) + (wanted ? " missing" : " extra");
+  }
+  return text;
+}
+
 std::string OperandText(OperandForm form, ExtendedBits bits) {
   switch (form) {
     case OperandForm::M32:

@@ -23,6 +23,10 @@ std::string OperandText(OperandForm form, ExtendedBits bits);
 // Returns status bits as letters in a fixed order, "ZE PE C1" ("" for none).
 std::string StatusText(std::uint16_t status);
 
+// Returns how the status bits of a result differ from those expected, in the same order:
+// "C1 missing, DE missing, IE extra" ("" where they agree).
+std::string StatusDifferenceText(std::uint16_t status, std::uint16_t expected);
+
 // Returns a result's value in its form, without its status: a pair is "ST(1)/ST(0)"; FCOMI's
 // flags are "above", "below", "equal" or "unordered", and any other combination lists the
 // flags set ("ZF+CF"); a status-only result is ""; a tag word follows "tags ".

@@ -64,6 +64,21 @@ std::string QuotedText(std::string_view text) {
   return "'" + PrintableText(text) + "'";
 }
 
+std::string CommandWord(std::string_view text) {
+  assert(text.find_first_of("\"\\$`") == text.npos);
+  if (text.find(' ') == text.npos) return std::string(text);
+  const char quote = text.find('\'') == text.npos ? '\'' : '"';
+  return quote + std::string(text) + quote;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 // As the C library's "%.2f" writes it, worked out in integers: the value in hundredths,
 // rounded once from its exact binary value to the nearest, an exact half to the even one.
 std::string NanosecondsText(double nanoseconds) {

@@ -36,6 +36,13 @@ std::string ShareText(std::uint64_t part, std::uint64_t whole);
 std::string PrintableText(std::string_view text);
 // Returns text in single quotes, escaped as PrintableText escapes it.
 std::string QuotedText(std::string_view text);
+// Returns text as one word of a shell's command line: as it is without a blank, in single
+// quotes with one, in double quotes where it holds a single quote (text holds no double
+// quote, backslash, dollar sign or backquote).
+std::string CommandWord(std::string_view text);
+
+// Returns text with its ASCII letters in lower case, so that names match in any case.
+std::string LowerCase(std::string_view text);
 
 // Returns nanoseconds with two decimals, as "12.34".
 std::string NanosecondsText(double nanoseconds);

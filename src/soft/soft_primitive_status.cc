@@ -1,5 +1,5 @@
 // The four elementary primitives with the status they raise: the values are those of the
-// functions without an Environment; this adds IE, DE, ZE, PE and UE as the x87 raises them
+// functions without an Environment; this adds IE, DE, ZE, OE, PE and UE as the x87 raises them
 // masked. C1, the direction of the last bit, is left clear: where a result is not exact it
 // is the maker's business (probes accept either), and the software unit does not report it.
 #include "soft/soft_extended.h"
@@ -73,13 +73,22 @@ ExtendedBits YLog2X(ExtendedBits y, ExtendedBits x, Environment& env) {
     return product;
   }
   RaiseForDenormals(pair, env);
-  if (IsSpecialResult(product)) return product;
+  // y x log2 1 and 0 x log2 x are exact zeros, and an infinite operand gives an infinity.
+  const bool isOne =
+      base.value.exponent == 0 && base.value.significand == UInt128(ExtendedFormat::kIntegerBit, 0);
+  if (pair.leftZero || isOne || pair.leftInfinite || pair.rightInfinite) return product;
   // log2 x is an integer for a power of two, exact; y times it rounds as a product does.
   if (base.value.significand == UInt128(ExtendedFormat::kIntegerBit, 0)) {
     Environment exact;
     const ExtendedBits power = LoadInteger(base.value.exponent);
     Multiply(y, power, exact);
-    env.Raise(exact.raised & (StatusWord::kPrecision | StatusWord::kUnderflow));
+    env.Raise(exact.raised &
+              (StatusWord::kPrecision | StatusWord::kUnderflow | StatusWord::kOverflow));
+    return product;
+  }
+  // Finite operands: an infinity is a product beyond the range, a zero one below it.
+  if (Classify(product) == ExtendedClass::Infinity) {
+    env.Raise(StatusWord::kOverflow | StatusWord::kPrecision);
     return product;
   }
   RaiseInexact(product, env);

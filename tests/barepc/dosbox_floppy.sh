@@ -2,14 +2,16 @@
 # Boots the bare PC's floppy in DOSBox 0.74 (headless, with its `boot` command), its first
 # serial port a nullmodem client of a listener on the loopback, until the report's exit line
 # arrives; DOSBox has no way to be switched off, so it is ended then. Checks that the report is
-# complete (serial_report.py, any faults) and lists what DOSBox's x87 gets wrong, and that
-# REPORT.TXT came back into the image. Not part of CI.
-# Usage: dosbox_floppy.sh FLOPPY_FOLDER PROGRAM [CPUTYPE] [CORE]
+# complete and fails DOSBox's own faults alone (serial_report.py; with FAULTS '*', any, which it
+# lists), and that REPORT.TXT came back into the image. Not part of CI.
+# Usage: dosbox_floppy.sh FLOPPY_FOLDER PROGRAM [CPUTYPE] [CORE] [FAULTS]
+#   FAULTS  the instructions and bare groups DOSBox gets wrong, comma separated; '*' for any
 set -u
 folder=$1
 program=$2
 cputype=${3:-auto}
 core=${4:-auto}
+faults=${5:-*}
 here=$(dirname "$0")
 port=$((20000 + $$ % 20000))
 command -v dosbox >/dev/null || { echo "dosbox is not installed: skipped"; exit 77; }
@@ -66,6 +68,6 @@ sleep 1
 kill "${pids[@]}" 2>/dev/null  # DOSBox writes its image file whole as it ends
 wait 2>/dev/null
 echo "--- REPORT.TXT ends: $(mtype -i "$work/c/TORVANIX.IMG" ::REPORT.TXT | tr -d '\r' | tail -n 1)"
-python3 "$here/../image/serial_report.py" "$log" "$work/reference.txt" --faults '*' \
+python3 "$here/../image/serial_report.py" "$log" "$work/reference.txt" --faults "$faults" \
   --fields cpu,x87,cr0 --case-faults '*' --group '#mf:2' --group irq13:2 --group fnstenv/pm:2 \
   --group fnstenv/real:2 --group fnsave/pm:2 --group fnsave/real:2

@@ -1,12 +1,13 @@
-// The floppy's FAT12 volume on a disk in memory: a file read back as written, the report's
-// chain grown into the free clusters after it and cut back, every FAT copy kept alike, and
-// the ways a write cannot be done.
+// The floppy's FAT12 volume on a disk in memory: a file read back as written (a DOS text from
+// its pieces too), the report's chain grown into the free clusters after it and cut back,
+// every FAT copy kept alike, and the ways a write cannot be done.
 #include "barepc/floppy_volume.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvanix::bare {
@@ -77,6 +78,24 @@ TEST(FloppyVolumeTest, AFileReadsBackAsItWasWrittenAfterTheVolumeIsOpenedAgain) 
   EXPECT_EQ(volume.ReadFile("OTHER.TXT", 100), std::nullopt);
   EXPECT_EQ(std::memcmp(disk.At(8 * kSectorBytes), disk.At(17 * kSectorBytes), 9 * kSectorBytes), 0)
       << "both FAT copies alike";
+}
+
+// A report and its last line written in DOS's line ends from the pieces they are kept in, a
+// run of clusters a track at a time: the file is the pieces joined, each LF after a CR.
+TEST(FloppyVolumeTest, ADosTextIsItsPiecesJoinedWithCarriageReturns) {
+  MemoryDisk disk;
+  Format(disk);
+  FloppyVolume volume = Opened(disk);
+  std::string lines;
+  for (int i = 0; i < 3000; ++i) lines += Text(static_cast<std::size_t>(i % 97), 'a') + "\n";
+  const std::string_view pieces[] = {lines, "torvanix exit 1", "\n"};
+  ASSERT_EQ(volume.WriteDosText("REPORT.TXT", pieces), FloppyVolume::Written::Whole);
+  std::string dos;
+  for (const std::string_view piece : pieces) {
+    for (const char c : piece) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  ASSERT_GT(dos.size(), 18U * 2 * kSectorBytes) << "longer than a write of a track";
+  EXPECT_EQ(Opened(disk).ReadFile("REPORT.TXT", 1 << 20), dos);
 }
 
 TEST(FloppyVolumeTest, TheReportGrowsIntoTheClustersAfterItAndGivesBackWhatItNoLongerNeeds) {

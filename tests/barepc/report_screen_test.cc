@@ -46,7 +46,7 @@ TEST(ReportScreenTest, ThePagesMoveByTheKeysAndStopAtEitherEndAndSide) {
   std::string report;
   for (int i = 1; i <= 60; ++i) report += "line " + std::to_string(i) + "\n";
   report += std::string(80, 'x') + std::string(50, 'y') + "\n";
-  const std::vector<std::string> lines = LinesOf(report);
+  const std::vector<std::string_view> lines = LinesOf(report);
   ASSERT_EQ(lines.size(), 61U);
   ReportPager pager(lines);
   EXPECT_EQ(pager.Screen().front(), "line 1");

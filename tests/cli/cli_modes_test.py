@@ -224,9 +224,10 @@ class ScriptableModes(unittest.TestCase):
                      "fadd/pc24", "fsqrt/pc53", "frndint/rc-up", "fstp m64/rc-chop"):
             self.assertIn(name, names)
         for row in rows:
-            counts = [int(field) for field in row.split()[-7:-2]]
+            # identical, one unit, maker's, flags, further and stopped
+            counts = [int(field) for field in row.split()[-8:-2]]
             self.assertEqual(sum(counts), 2000, row)
-            self.assertEqual(counts[3:], [0, 0], row)
+            self.assertEqual(counts[3:], [0, 0, 0], row)
         self.assertEqual(lines[-1], "x87 against software: %d of %d instructions within what "
                                     "real units give" % (len(rows), len(rows)))
 

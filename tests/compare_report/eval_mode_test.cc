@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/signal_guard.h"
+#include "probes/probe_names.h"
+#include "probes/probe_runner.h"
 #include "probes/probe_text.h"
+#include "report/report_text.h"
 #include "support/comparison_run.h"
 #include "support/faulty_tables.h"
 #include "support/illegal_instruction.h"
@@ -129,9 +133,131 @@ TEST(EvalModeTest, TheEvalLineOfAnExampleRepeatsIt) {
                 evaluated.lines[1] == "software  " + example.tested)
         << evaluated.lines[1];
     EXPECT_EQ(evaluated.lines[2], "software  " + example.reference);
-    EXPECT_EQ(evaluated.lines[3], DistanceText(entry.units) + ", " + example.verdict);
+    EXPECT_TRUE(evaluated.lines[3].starts_with(DistanceText(entry.units)) &&
+                evaluated.lines[3].ends_with(", " + example.verdict))
+        << evaluated.lines[3];
     EXPECT_EQ(evaluated.status, 1);
   }
+}
+
+// A unit that never raises DE, as QEMU misses it: --eval names the flag it left out.
+TEST(EvalModeTest, TheFlagsThatDifferAreNamed) {
+  const InstructionTable noDenormal = testing::NeverRaisingDenormal();
+  const Evaluated sum =
+      Evaluate("fadd", {"0000:0000000000000001", "3FFF:8000000000000000"}, noDenormal);
+  EXPECT_EQ(sum.lines.back(), "apart in the flags alone: DE missing, FAIL");
+  EXPECT_EQ(sum.status, 1);
+  const Evaluated rounded = Evaluate("fadd", {"3FFF:8000000000000000", "3FBF:C000000000000000"},
+                                     testing::NeverRoundingUp());
+  EXPECT_EQ(rounded.lines.back(), "apart in the flags alone: C1 missing, FAIL");
+  EXPECT_EQ(StatusDifferenceText(StatusWord::kInvalid | StatusWord::kCondition1,
+                                 StatusWord::kDenormal | StatusWord::kCondition1),
+            "IE extra, DE missing");
+  EXPECT_EQ(StatusDifferenceText(StatusWord::kPrecision, StatusWord::kPrecision), "");
+}
+
+struct ProbeEvaluated {
+  int status;
+  std::vector<std::string> lines;
+};
+
+ProbeEvaluated EvaluateProbe(const InstructionProbe& probe, const InstructionTable& table,
+                             InstructionGuard& guard) {
+  StringSink out;
+  const int status = RunProbeEvalMode(out, table, guard, probe);
+  return {status, Lines(out.Text())};
+}
+
+// A sample of the probe rows replayed by --eval --probe, on a sound unit and on faulty ones,
+// against the verdicts --check gives them: the name --check gives each row finds it, the
+// result and the expected result are those of its line, and the verdict and the status
+// agree with --check's.
+TEST(EvalModeTest, EveryProbeRowReplaysWithTheVerdictOfTheCheck) {
+  const std::span<const InstructionProbe> probes = InstructionProbes();
+  for (const InstructionProbe& probe : probes) {
+    ASSERT_EQ(FindProbe(probes, ProbeRowName(probe)).probe, &probe) << ProbeRowName(probe);
+  }
+  const InstructionTable tables[] = {InstructionTableOf(kDefaultUnit), testing::NeverRoundingUp(),
+                                     testing::NeverRaisingDenormal(), testing::NeverSettingAFlag()};
+  SignalGuard guard(std::chrono::seconds(60));
+  for (const InstructionTable& table : tables) {
+    SCOPED_TRACE(table.name);
+    const std::vector<ProbeOutcome> outcomes = RunProbes(table, probes, guard);
+    int failures = 0;
+    for (std::size_t i = 0; i < outcomes.size(); i += 7) {
+      const ProbeOutcome& checked = outcomes[i];
+      const InstructionProbe& probe = *checked.probe;
+      if (checked.verdict == Verdict::NotSupported) continue;
+      const ProbeEvaluated evaluated = EvaluateProbe(probe, table, guard);
+      SCOPED_TRACE(ProbeRowName(probe));
+      ASSERT_GE(evaluated.lines.size(), 4U);
+      EXPECT_EQ(evaluated.lines[0], ProbeRowName(probe));
+      const InstructionShape& shape = ShapeOf(probe.instruction);
+      const std::string result = checked.end == GuardedEnd::Finished
+                                     ? ProbeResultText(shape.resultForm, checked.result)
+                                     : GuardedEndText(checked.end);
+      const std::size_t at = evaluated.lines.size() - 3;
+      EXPECT_EQ(evaluated.lines[at], PadRight(table.name, 8) + "  " + result);
+      const std::string verdict = VerdictText(checked.verdict);
+      EXPECT_TRUE(evaluated.lines.back() == verdict ||
+                  evaluated.lines.back().ends_with(", " + verdict))
+          << evaluated.lines.back();
+      EXPECT_EQ(evaluated.status, checked.verdict == Verdict::Failed ? 1 : 0);
+      failures += checked.verdict == Verdict::Failed ? 1 : 0;
+    }
+    EXPECT_EQ(failures > 0, std::string(table.name) != InstructionTableOf(kDefaultUnit).name);
+  }
+}
+
+// What --eval --probe writes of a row that depends on the stack and the control word.
+TEST(EvalModeTest, AProbeReplayShowsTheStateItStartsFrom) {
+  const auto named = [](const char* name) {
+    const FoundProbe found = FindProbe(InstructionProbes(), name);
+    EXPECT_NE(found.probe, nullptr) << found.error;
+    return found.probe;
+  };
+  SignalGuard guard(std::chrono::seconds(60));
+  const ProbeEvaluated empty =
+      EvaluateProbe(*named("fadd: ST(1) EMPTY: ie sf"), testing::NeverSettingAFlag(), guard);
+  EXPECT_EQ(empty.lines,
+            (std::vector<std::string>{"fadd: ST(1) empty: IE SF, C1 clear, the indefinite",
+                                      "  a 3FFF:8000000000000000  b 4000:8000000000000000",
+                                      "  control 037F, ST(0) a, ST(1) to ST(7) empty",
+                                      "no flags  FFFF:C000000000000000",
+                                      "expected  FFFF:C000000000000000 IE SF",
+                                      "apart in the flags alone: IE missing, SF missing, FAIL"}));
+  EXPECT_EQ(empty.status, 1);
+  const ProbeEvaluated full =
+      EvaluateProbe(*named("fld m64: onto a full stack"), SoftInstructionTable(), guard);
+  EXPECT_EQ(full.lines[2], "  control 037F, memory a, ST(0) to ST(7) 1.0: the stack full");
+  EXPECT_EQ(full.lines.back(), "exact");
+  const ProbeEvaluated reversed =
+      EvaluateProbe(*named("fpatan: normal values"), SoftInstructionTable(), guard);
+  EXPECT_EQ(reversed.lines[2], "  control 037F, ST(0) b, ST(1) a, ST(2) to ST(7) empty");
+  const ProbeEvaluated trap =
+      EvaluateProbe(*named("fwait: ZE unmasked"), testing::NeverSettingAFlag(), guard);
+  EXPECT_EQ(trap.lines[2], "  control 037B, ST(0) a, ST(1) b, ST(2) to ST(7) empty");
+  EXPECT_EQ(trap.lines.back(), "no trap at FWAIT, FAIL");
+  EXPECT_EQ(trap.status, 1);
+}
+
+// A name found by its start where that start is one probe's alone, and in any case; no
+// probe, or several, said so.
+TEST(EvalModeTest, AProbeIsFoundByItsNameOrTheStartOfIt) {
+  const std::span<const InstructionProbe> probes = InstructionProbes();
+  const FoundProbe byStart = FindProbe(probes, "FSIN/PC24: fsin keeps");
+  ASSERT_NE(byStart.probe, nullptr) << byStart.error;
+  EXPECT_EQ(ProbeName(byStart.probe->instruction, byStart.probe->control), "fsin/pc24");
+  EXPECT_EQ(FindProbe(probes, "fsin").probe, nullptr);
+  EXPECT_EQ(FindProbe(probes, "").probe, nullptr);
+  EXPECT_EQ(FindProbe(probes, "fadd: nothing of the kind").error,
+            "--probe needs the name of a probe as --check writes it before its note, such as "
+            "'fadd: +0 as a', not 'fadd: nothing of the kind'");
+  EXPECT_EQ(ProbeEvalCommand(*FindProbe(probes, "fptan: 1, beyond").probe),
+            "torvanix --eval --probe \"fptan: 1, beyond Pi64 / 4: the maker's, any result that "
+            "finishes\"");
+  EXPECT_EQ(ProbeEvalCommand(*FindProbe(probes, "fld1: onto").probe),
+            "torvanix --eval --probe 'fld1: onto a full stack: IE SF, C1 set, the indefinite'");
 }
 
 void SquareRootThatIsIllegal(X87Frame&) {

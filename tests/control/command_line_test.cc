@@ -98,6 +98,13 @@ TEST(CommandLineTest, TheComparisonsAndTheirModifiers) {
     EXPECT_TRUE(first.json);
     EXPECT_EQ(first.files, (std::vector<std::string>{"a.json", "b.json"}));
   }
+  // A probe by its name, in any case, or by the start of one name alone, on either unit, with or
+  // without an x87.
+  const CommandLine probe = Parse({"--unit", "software", "--eval", "--probe", "FADD: ST(1) empty"});
+  EXPECT_EQ(probe.mode, RunMode::Eval) << probe.error;
+  EXPECT_EQ(probe.evalProbe, "FADD: ST(1) empty");
+  EXPECT_EQ(probe.unit, UnitKind::Software);
+  EXPECT_TRUE(probe.evalName.empty());
   if constexpr (!kHasHardwareUnit) {
     EXPECT_EQ(Parse({"--eval", "fsqrt", "4000:8000000000000000"}).error,
               "--eval needs an x87 to compare the software unit with, and this build has none");
@@ -159,7 +166,19 @@ TEST(CommandLineTest, TheComparisonsAndTheirModifiers) {
       {{"--eval", "power", "40000000", "4024000000000000"},
        "--eval power needs operands of 8 hex digits (Single) or 16 (Double), both alike, not "
        "'4024000000000000'"},
-      {{"--eval"}, "--eval needs an instruction or operation"},
+      {{"--eval"}, "--eval needs an instruction or operation, or --probe"},
+      {{"--eval", "fadd", "--probe", "fadd: ST(1) empty"},
+       "--eval --probe runs a probe on its own operands, so --eval takes no name"},
+      {{"--eval", "--probe", "fadd: ST(1) empty", "3FFF:8000000000000000"},
+       "unknown argument '3FFF:8000000000000000'"},
+      {{"--eval", "--probe", "fadd: a cube root"},
+       "--probe needs the name of a probe as --check writes it before its note, such as "
+       "'fadd: +0 as a', not 'fadd: a cube root'"},
+      {{"--eval", "--probe", "fadd: +0"},
+       "--probe 'fadd: +0' starts the names of 3 probes; give more of one"},
+      {{"--eval", "--probe="}, "--probe needs a probe's name"},
+      {{"--unit", "software", "--eval", "fadd", "3FFF:8000000000000000", "3FFF:8000000000000000"},
+       "--unit goes with --eval --probe, and --eval NAME runs both units"},
   };
   for (const Case& c : rejected) {
     const CommandLine line = Parse(c.arguments);
@@ -241,7 +260,8 @@ TEST(CommandLineTest, RejectedArgumentListsSayWhy) {
       {{"--unit", "x87"}, "--unit needs hardware or software, not 'x87'"},
       {{"--unit=Software"}, "--unit needs hardware or software, not 'Software'"},
       {{"--unit", "software", "--unit", "software"}, "--unit given twice"},
-      {{"--help", "--unit", "software"}, "--unit goes only with the menus, --check or --bench"},
+      {{"--help", "--unit", "software"},
+       "--unit goes only with the menus, --check, --bench or --eval"},
       {{"--merge"}, "--merge needs files"},
       {{"--check", "--svg", "x.svg"}, "--svg goes only with --compare or --merge"},
       {{"--bench", "--jobs", "2"}, "--jobs goes only with --compare"},
@@ -353,6 +373,7 @@ TEST(CommandLineTest, AUsageErrorIsOneLineOnStandardErrorWithStatusTwo) {
             "--verbose] [--json] | --bench [--json] [--repeat N] | --compare N [--instructions] "
             "[--seed S] [--only NAME] [COMPARISON] | --compare --exhaustive OPERATION "
             "[COMPARISON] | --merge FILE... [--json] [--svg FILE] | --eval NAME OPERAND... | "
+            "--eval --probe NAME | "
             "--help | --version], COMPARISON: [--jobs N] [--shard K/N] [--json] [--svg FILE]\n");
 }
 

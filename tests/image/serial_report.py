@@ -29,7 +29,8 @@ from collections import Counter
 KERNEL_MESSAGE = re.compile(r"^\[\s*\d+\.\d+\] ")  # printk's time stamp
 MACHINE_FIELDS = ("cpu", "x87 flags", "sse flags", "board", "kernel")
 SUMMARY = re.compile(r"^(?P<name>\S+(?: m\d+\S*)?)\s+(?P<probes>\d+) probes?: .*\b(?P<failed>\d+) failed"
-                     r"(?: \(\d+ by the status word alone\))?$")
+                     r"(?: \((?:\d+ by the status word alone|\d+ with no trap at FWAIT)"
+                     r"(?:, \d+ with no trap at FWAIT)?\))?$")
 TOTAL = re.compile(r"^(?P<passed>\d+) passed, (?P<failed>\d+) failed$")
 EXIT = re.compile(r"^torvanix exit (?P<status>\d+)$")
 CASE = re.compile(r"^(?P<name>\S.*?)\s{2,}(?P<type>Single|Double)\s{2,}.*\s(?P<verdict>PASS|FAIL)$")

@@ -24,9 +24,10 @@ MACHINE = ["cpu:       GenuineIntel, Pentium II (Deschutes), family 6 model 5 st
            "kernel:    Linux 6.1.0-59-686 i686"]
 
 
-def with_fault(lines, instruction):
+def with_fault(lines, instruction, why=""):
     """The report's lines with one probe of an instruction failed, as a faulty x87 reports it:
-    its verdict FAIL, its summary and the last line counting one failure more."""
+    its verdict FAIL and the line that replays it below, its summary (with why in parentheses)
+    and the last line counting one failure more."""
     faulted = False
     out = []
     for line in lines:
@@ -35,9 +36,12 @@ def with_fault(lines, instruction):
         total = serial_report.TOTAL.match(line)
         if mnemonic == instruction and not summary and not faulted:
             line = re.sub(r"  (exact|1 ulp)  ", "  FAIL   ", line, count=1)
+            note = re.split(r"\s{2,}", line)[-1]
+            out += [line, "      torvanix --eval --probe '%s: %s'" % (instruction, note)]
             faulted = True
+            continue
         elif summary and summary["name"] == instruction:
-            line = re.sub(r"(\d+) failed$", lambda m: "%d failed" % (int(m[1]) + 1), line)
+            line = re.sub(r"(\d+) failed$", lambda m: "%d failed%s" % (int(m[1]) + 1, why), line)
         elif total:
             line = "%d passed, %d failed" % (int(total["passed"]) - 1, int(total["failed"]) + 1)
         out.append(line)
@@ -67,6 +71,10 @@ class SerialReportTest(unittest.TestCase):
         self.assertEqual(self.findings(clean, flags=["fpu", "cmov"], no_flags=["pni"]), [])
         faulty = self.guest_log(with_fault(self.probes, "fptan"), 1)
         self.assertEqual(self.findings(faulty, faults=["fptan"]), [])
+        for why in (" (1 with no trap at FWAIT)", " (1 by the status word alone)",
+                    " (1 by the status word alone, 1 with no trap at FWAIT)"):
+            untrapped = self.guest_log(with_fault(self.probes, "fwait", why), 1)
+            self.assertEqual(self.findings(untrapped, faults=["fwait"]), [], why)
 
     def test_each_shortfall_is_found(self):
         faulty = with_fault(self.probes, "fptan")

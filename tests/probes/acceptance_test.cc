@@ -16,6 +16,8 @@ constexpr ExtendedBits kOne = {0x8000000000000000, 0x3FFF};
 constexpr ExtendedBits kThree = {0xC000000000000000, 0x4000};
 constexpr ExtendedBits kNaN = {0xC000000000000000, 0x7FFF};
 constexpr ExtendedBits kInfinity = {0x8000000000000000, 0x7FFF};
+constexpr ExtendedBits kNegativeNaN = {0xC000000000000000, 0xFFFF};
+constexpr ExtendedBits kSignallingNaN = {0x8000000000000001, 0x7FFF};
 
 // 2^exponent as an 80-bit value.
 constexpr ExtendedBits PowerOfTwo(int exponent) {
@@ -63,6 +65,15 @@ TEST(AcceptanceTest, TheRangesEndWhereTheManualsEndThem) {
       {Instruction::YLog2XPlusOne, kOne, {0x95F619980C4336F8, 0x3FFD}, Acceptance::AnyResult},
       {Instruction::YLog2XPlusOne, kOne, kInfinity, Acceptance::AnyResult},
       {Instruction::PartialRemainderNearest, PowerOfTwo(65), kThree, Acceptance::AnyPartialStep},
+      // Two NaNs of one payload and both signs: neither is the larger.
+      {Instruction::Add, kNaN, kNegativeNaN, Acceptance::EitherNanSign},
+      {Instruction::YLog2X,
+       {0xC000000000000001, 0xFFFF},
+       kSignallingNaN,
+       Acceptance::EitherNanSign},
+      {Instruction::Add, kNaN, kNaN, Acceptance::ExpectedOnly},
+      {Instruction::Add, kNaN, {kNaN.significand + 1, 0xFFFF}, Acceptance::ExpectedOnly},
+      {Instruction::CompareStatus, kNaN, kNegativeNaN, Acceptance::ExpectedOnly},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AcceptanceOf({c.instruction, ControlWord::kReset, c.a, c.b}), c.accepts)
@@ -110,6 +121,20 @@ TEST(AcceptanceTest, EachAcceptanceGivesItsVerdicts) {
               c.verdict)
         << static_cast<int>(c.accepts) << " " << std::hex << c.result.value.significand;
   }
+}
+
+// Of two NaNs apart in the sign alone, either may be the result, and nothing else.
+TEST(AcceptanceTest, TwoNaNsApartInTheSignAloneGiveEitherOne) {
+  const ProbeInput input{Instruction::Multiply, ControlWord::kReset, kNaN, kNegativeNaN};
+  const ProbeResult positive{kNaN, {}, 0};
+  const ProbeResult negative{kNegativeNaN, {}, 0};
+  const ProbeResult flagged{kNegativeNaN, {}, StatusWord::kInvalid};
+  const ProbeResult other{{kNaN.significand + 1, 0xFFFF}, {}, 0};
+  EXPECT_EQ(JudgeResult(Acceptance::EitherNanSign, input, positive, positive), Verdict::Exact);
+  EXPECT_EQ(JudgeResult(Acceptance::EitherNanSign, input, negative, positive),
+            Verdict::MakersChoice);
+  EXPECT_EQ(JudgeResult(Acceptance::EitherNanSign, input, flagged, positive), Verdict::Failed);
+  EXPECT_EQ(JudgeResult(Acceptance::EitherNanSign, input, other, positive), Verdict::Failed);
 }
 
 // The ones from 2^36 to 2^99 by 1, 99 binades apart: a step of N quotient bits leaves the

@@ -18,6 +18,7 @@
 #include "fpu/float_unit.h"
 #include "platform/signal_guard.h"
 #include "probes/instruction_probe.h"
+#include "probes/probe_names.h"
 #include "probes/probe_text.h"
 #include "report/report_text.h"
 #include "selftest/self_test_checks.h"
@@ -141,11 +142,11 @@ TEST(CheckModeTest, AnotherMakersX87PassesWithItsDifferencesCounted) {
   EXPECT_EQ(report.status, 0);
   const std::vector<std::string> lines = Lines(report.text);
   const std::pair<const char*, const char*> summaries[] = {
-      {"fprem", "25 probes: 20 exact, 0 within 1 ulp, 5 maker's choice, 0 failed"},
-      {"fptan", "19 probes: 14 exact, 3 within 1 ulp, 2 maker's choice, 0 failed"},
-      {"fpatan", "13 probes: 11 exact, 2 within 1 ulp, 0 failed"},
-      {"fyl2x", "28 probes: 25 exact, 3 within 1 ulp, 0 failed"},
-      {"f2xm1", "21 probes: 17 exact, 2 within 1 ulp, 2 maker's choice, 0 failed"},
+      {"fprem", "60 probes: 55 exact, 0 within 1 ulp, 5 maker's choice, 0 failed"},
+      {"fptan", "33 probes: 28 exact, 3 within 1 ulp, 2 maker's choice, 0 failed"},
+      {"fpatan", "48 probes: 46 exact, 2 within 1 ulp, 0 failed"},
+      {"fyl2x", "64 probes: 61 exact, 3 within 1 ulp, 0 failed"},
+      {"f2xm1", "32 probes: 27 exact, 2 within 1 ulp, 3 maker's choice, 0 failed"},
   };
   for (const auto& summary : summaries) {
     const std::string start = std::string(summary.first) + " ";
@@ -290,6 +291,48 @@ TEST(CheckModeTest, AFaultyInstructionFailsItsProbesAndItsSummaryNamesIt) {
     }
     EXPECT_EQ(Lines(report.text).back(), Summary(failed.size()));
   }
+}
+
+// A unit that never sets a flag, as some emulators: every probe line that fails is followed by
+// the command that replays that probe, in text and in JSON, and FWAIT's summary says that no
+// trap came, apart from the failures of the status word alone.
+TEST(CheckModeTest, EveryFailedProbeIsFollowedByTheCommandThatReplaysIt) {
+  const InstructionTable table = testing::NeverSettingAFlag();
+  const Report report = RunCheck(testing::TestFloatUnit(), {.instructionsOnly = true}, &table);
+  EXPECT_EQ(report.status, 1);
+  const std::vector<std::string> lines = Lines(report.text);
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].find("  FAIL  ") == std::string::npos) continue;
+    ++failed;
+    const std::string prefix = "      torvanix --eval --probe ";
+    ASSERT_TRUE(lines[i + 1].starts_with(prefix)) << lines[i + 1];
+    const std::string quoted = lines[i + 1].substr(prefix.size());
+    const FoundProbe found = FindProbe(InstructionProbes(), quoted.substr(1, quoted.size() - 2));
+    ASSERT_NE(found.probe, nullptr) << found.error;
+    EXPECT_TRUE(
+        lines[i].starts_with(ProbeName(found.probe->instruction, found.probe->control) + " ") &&
+        lines[i].ends_with("  " + std::string(found.probe->note)))
+        << lines[i] << "\n"
+        << lines[i + 1];
+  }
+  EXPECT_GT(failed, 0U);
+  EXPECT_EQ(lines.back(), Summary(failed, false));
+  const auto fwait = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("fwait ") && line.find(" probes: ") != std::string::npos;
+  });
+  ASSERT_NE(fwait, lines.end());
+  EXPECT_TRUE(fwait->ends_with("8 failed (1 by the status word alone, 7 with no trap at FWAIT)"))
+      << *fwait;
+  const Report json =
+      RunCheck(testing::TestFloatUnit(), {.json = true, .instructionsOnly = true}, &table);
+  std::size_t replayed = 0;
+  for (const std::string& line : Lines(json.text)) {
+    const bool fails = line.find("\"verdict\":\"FAIL\"") != std::string::npos;
+    EXPECT_EQ(line.find("\"eval\":\"torvanix --eval --probe ") != std::string::npos, fails) << line;
+    replayed += fails ? 1 : 0;
+  }
+  EXPECT_EQ(replayed, failed);
 }
 
 // Stops the given run (counted from 1) with end, as a trap would; runs the others.

@@ -115,6 +115,68 @@ void WithoutFlags(X87Frame& frame) {
   frame.status = static_cast<std::uint16_t>((frame.status & ~kFlags) | (before & kFlags));
 }
 
+// An instruction run soundly, its status word then changed as adjust changes it.
+template <Instruction kInstruction, void (*kAdjust)(X87Frame&)>
+void RunThenAdjust(X87Frame& frame) {
+  RunSoundly(kInstruction, frame);
+  kAdjust(frame);
+}
+
+// C1 never the round-up indicator: cleared wherever the result is inexact, as QEMU leaves it.
+inline void WithoutRoundUpBit(X87Frame& frame) {
+  if (frame.status & StatusWord::kPrecision) frame.status &= ~StatusWord::kCondition1;
+}
+
+// DE never raised, as an emulator that takes a denormal operand for any other leaves it.
+inline void WithoutDenormalFlag(X87Frame& frame) {
+  frame.status &= ~StatusWord::kDenormal;
+}
+
+// A NaN result with the payload a Double keeps, its low 11 bits cut, as FSIN and FCOS through
+// the host's Double give it.
+inline void NaNCutTo53Bits(X87Frame& frame) {
+  ExtendedBits& result = frame.stack[0];
+  if (soft::Classify(result) == soft::ExtendedClass::NaN)
+    result.significand &= ~std::uint64_t{0x7FF};
+}
+
+// FSCALE of two NaNs taking the second, ST(1), quiet, whatever their significands.
+inline void ScaleTakingTheSecondNaN(X87Frame& frame) {
+  const ExtendedBits n = frame.stack[1];
+  const bool bothNaNs = soft::Classify(frame.stack[0]) == soft::ExtendedClass::NaN &&
+                        soft::Classify(n) == soft::ExtendedClass::NaN;
+  RunSoundly(Instruction::Scale, frame);
+  if (bothNaNs) frame.stack[0] = {n.significand | ExtendedFormat::kQuietBit, n.signExponent};
+}
+
+// Returns the sound table with every entry run through RunThenAdjust<instruction, kAdjust>
+// (where FWAIT traps, it traps before the change).
+template <void (*kAdjust)(X87Frame&), std::size_t... kIndex>
+InstructionTable AdjustedTable(const char* name, std::index_sequence<kIndex...>) {
+  InstructionTable table = SoundTable();
+  table.name = name;
+  ((table.entries[kIndex] = RunThenAdjust<static_cast<Instruction>(kIndex), kAdjust>), ...);
+  return table;
+}
+inline InstructionTable NeverRoundingUp() {
+  return AdjustedTable<WithoutRoundUpBit>("no C1 round-up bit",
+                                          std::make_index_sequence<kInstructionCount>());
+}
+inline InstructionTable NeverRaisingDenormal() {
+  return AdjustedTable<WithoutDenormalFlag>("no DE", std::make_index_sequence<kInstructionCount>());
+}
+
+// Returns the sound table with FSIN and FCOS cutting a NaN's payload to a Double's.
+inline InstructionTable CuttingNaNPayloads() {
+  InstructionTable table = SoundTable();
+  table.name = "NaN payloads cut";
+  table.entries[static_cast<std::size_t>(Instruction::Sine)] =
+      RunThenAdjust<Instruction::Sine, NaNCutTo53Bits>;
+  table.entries[static_cast<std::size_t>(Instruction::Cosine)] =
+      RunThenAdjust<Instruction::Cosine, NaNCutTo53Bits>;
+  return table;
+}
+
 // Returns the sound table with the entry of instruction replaced by spoilt.
 inline InstructionTable Spoilt(Instruction instruction, InstructionEntry spoilt) {
   InstructionTable table = SoundTable();

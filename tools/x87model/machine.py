@@ -7,7 +7,6 @@ the result goes; a push onto a full stack raises IE and SF with C1 set and pushe
 indefinite. Exception flags accumulate in the status word; every instruction sets C1 anew,
 and the condition codes it defines.
 """
-from . import arithmetic as exact
 from . import primitives, unit
 from .extended import (DEFAULT_NAN, DOUBLE, EXTENDED, ONE, SINGLE, ZERO, decode, encode, finite,
                        infinity, power_of_two)
@@ -207,11 +206,13 @@ def _log2(y, x):
     if x.is_zero():
         return product, 0 if y.is_infinite() else unit.ZE  # found before a denormal y
     status = unit.denormal_status(y, x)
-    if product.kind != "finite" or product.is_zero():
-        return product, status
+    if product.is_infinite() and y.kind == "finite" and x.kind == "finite":
+        return product, status | unit.OE | PE  # a finite product beyond the range
+    if product.kind != "finite" or y.is_zero():
+        return product, status  # an infinite operand's infinity, or an exact zero
     if x.magnitude == power_of_two(primitives.floor_log2(x.magnitude)):
         _, rounded = unit.multiply(y, finite(primitives.floor_log2(x.magnitude)), 0x037F)
-        return product, status | rounded & (PE | unit.UE)
+        return product, status | rounded & (PE | unit.UE | unit.OE)
     return product, unit.primitive_status([y, x], product)
 
 
@@ -259,8 +260,15 @@ def _remainder(nearest):
     return lambda a, b, control: unit.remainder(a, b, nearest)
 
 
-def _sign(operation):
-    return lambda x, control: (operation(x), 0)
+SIGN_BIT = 1 << 79
+
+
+def _sign_bit(operation):
+    """FCHS or FABS: operation on ST(0)'s pattern, whatever it encodes (a pseudo-denormal
+    stays one)."""
+    def run(m):
+        m.set(0, operation(m.bits(0)) if m.holds(1) else INDEFINITE)
+    return run
 
 
 def _compare_codes(quiet, pops):
@@ -393,8 +401,8 @@ INSTRUCTIONS = {
     "fmul": _binary(unit.multiply),
     "fdiv": _binary(unit.divide),
     "fsqrt": _unary(unit.square_root),
-    "fchs": _unary(_sign(exact.change_sign)),
-    "fabs": _unary(_sign(exact.absolute)),
+    "fchs": _sign_bit(lambda bits: bits ^ SIGN_BIT),
+    "fabs": _sign_bit(lambda bits: bits & ~SIGN_BIT),
     "fprem": _binary(_remainder(False)),
     "fprem loop": _repeated_remainder,
     "frndint": _unary(unit.round_to_integer),

@@ -126,6 +126,10 @@ def _two_to_x_minus_one_beyond_one(x):
     maker: 2^n (1 + (2^f - 1)) - 1 for x = n + f, 0 <= f < 1, at least 1/2 in magnitude."""
     n = math.floor(x.signed())
     f = x.signed() - n
+    if n > EXTENDED.max_exponent:
+        return infinity(False)
+    if n < -2 * EXTENDED.precision:
+        return round_to(EXTENDED, power_of_two(-2 * EXTENDED.precision) - 1)
     if f == 0:
         return round_to(EXTENDED, power_of_two(n) - 1)
 
