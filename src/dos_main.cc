@@ -28,6 +28,7 @@
 #include "fpu/float_unit.h"
 #include "freestanding/number_digits.h"
 #include "probes/instruction_table.h"
+#include "probes/probe_names.h"
 
 extern "C" {
 [[noreturn]] void BareMain(std::uint32_t magic, const void* information);
@@ -212,8 +213,17 @@ int RunTheBenchmarks(DosMachine& machine, TextSink& out, const CommandLine& line
   Leave(*gMachine, status);
 }
 
-// Runs --eval on the x87 against the software unit; returns its status.
+// Runs --eval on the x87 against the software unit, or --eval --probe on the run's unit;
+// returns its status.
 int RunTheEvaluation(DosMachine& machine, TextSink& out, const CommandLine& line) {
+  const auto patience = line.patience.count() != 0 ? line.patience : kPatience;
+  if (!line.evalProbe.empty()) {
+    const InstructionTable& table =
+        OnSoftwareUnit(machine, line) ? SoftInstructionTable() : X87InstructionTable();
+    InterruptGuard guard(patience);
+    return RunProbeEvalMode(out, table, guard,
+                            *FindProbe(InstructionProbes(), line.evalProbe).probe);
+  }
   if (!machine.x87.present) {
     Say(machine,
         "torvanix: --eval compares the x87 with the software unit, and this PC has no x87");
@@ -221,7 +231,7 @@ int RunTheEvaluation(DosMachine& machine, TextSink& out, const CommandLine& line
   }
   const CompareUnits units{X87FloatUnit(), SoftwareFloatUnit(), X87InstructionTable(),
                            SoftInstructionTable()};
-  InterruptGuard guard(line.patience.count() != 0 ? line.patience : kPatience);
+  InterruptGuard guard(patience);
   return RunEvalMode(out, units, guard, line.evalName, line.evalOperands);
 }
 

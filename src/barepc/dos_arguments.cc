@@ -12,16 +12,18 @@ char Lowered(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Returns the words of tail as typed, quotes taken out.
+// Returns the words of tail as typed, quotes taken out: a stretch in double quotes, or in
+// single quotes as the report's replay lines give a probe's name, is one word.
 std::vector<std::string> Words(std::string_view tail) {
   std::vector<std::string> words;
   std::string word;
-  bool inWord = false, quoted = false;
+  bool inWord = false;
+  char quote = 0;  // the quote that opened the stretch the word is in, or 0
   for (const char c : tail) {
-    if (c == '"') {
-      quoted = !quoted;
+    if ((c == '"' || c == '\'') && (quote == 0 || quote == c)) {
+      quote = quote == 0 ? c : 0;
       inWord = true;
-    } else if (IsBlank(c) && !quoted) {
+    } else if (IsBlank(c) && quote == 0) {
       if (inWord) words.push_back(word);
       word.clear();
       inWord = false;
@@ -91,7 +93,8 @@ std::vector<std::string> DosArguments(std::string_view tail) {
 
 const char* DosUsageText() {
   return "usage: TORVANIX [/UNIT HARDWARE|SOFTWARE] [/PATIENCE SECONDS] "
-         "[/CHECK [/I | /VERBOSE] | /BENCH [/REPEAT N] | /EVAL NAME OPERAND... | /? | /VERSION]";
+         "[/CHECK [/I | /VERBOSE] | /BENCH [/REPEAT N] | /EVAL NAME OPERAND... | /EVAL /PROBE NAME "
+         "| /? | /VERSION]";
 }
 
 const char* DosHelpText() {
@@ -101,6 +104,7 @@ const char* DosHelpText() {
          "  TORVANIX /CHECK /I              check the unit's instructions, one line each\n"
          "  TORVANIX /BENCH [/REPEAT N]     time the 24 benchmark loops\n"
          "  TORVANIX /EVAL NAME OPERAND...  one instruction or operation on both units\n"
+         "  TORVANIX /EVAL /PROBE NAME      one probe of the check, as the check runs it\n"
          "  TORVANIX /?                     this text\n"
          "  TORVANIX /VERSION               the version\n"
          "\n"

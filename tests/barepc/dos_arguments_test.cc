@@ -38,6 +38,8 @@ TEST(DosArgumentsTest, SwitchesAndOptionsGiveTheProgramsArguments) {
       {" --EVAL=Sine 3F8000aa", {"--eval=sine", "3F8000aa"}},
       {" /EVAL FADD A B /PATIENCE X", {"--eval", "fadd", "A", "B", "--patience", "x"}},
       {" \"\" /CHECK", {"", "--check"}},
+      {" --eval --probe 'FADD: ST(1) empty'", {"--eval", "--probe", "fadd: st(1) empty"}},
+      {" /EVAL /PROBE \"it's\" 'say \"x\"'", {"--eval", "--probe", "it's", "say \"x\""}},
   };
   for (const Case& c : cases) EXPECT_EQ(DosArguments(c.tail), c.arguments) << c.tail;
 }

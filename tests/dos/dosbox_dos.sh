@@ -9,9 +9,9 @@
 # PIT mode, CR0, A20, video mode, free memory) taken before and after every run, which must
 # never change: the check again, twice, in DOS's switches (the same report as step 1's, the
 # ERRORLEVEL its status), the instruction probes alone, the check on the software unit (the
-# Linux program's stored report line for line), --bench, --eval, the help, an argument
-# it does not know, and V86TEST.EXE, whose stub takes the processor for one in virtual-8086
-# mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/. (The menus, which
+# Linux program's stored report line for line), --bench, --eval, --eval --probe, the help, an
+# argument it does not know, and V86TEST.EXE, whose stub takes the processor for one in
+# virtual-8086 mode: one line and status 2. The reports stay in DOS_FOLDER/dosbox-*/. (The menus, which
 # need keys, have dosbox_keys.sh.)
 # Usage: dosbox_dos.sh DOS_FOLDER PROGRAM FAULTS CASE_FAULTS [CPUTYPE] [CORE]
 #   PROGRAM      the program of this machine, run here for the reference report
@@ -99,6 +99,7 @@ runs=(
   "software|TORVANIX /CHECK /UNIT SOFTWARE > SOFTWARE.TXT"
   "bench|TORVANIX /BENCH /UNIT SOFTWARE > BENCH.TXT"
   "eval|TORVANIX --EVAL fadd 3FFF:8000000000000000 4000:C000000000000000 > EVAL.TXT"
+  "probe|TORVANIX /EVAL /PROBE 'FFREE: ST(1) empty' > PROBE.TXT"
   "help|TORVANIX /? > HELP.TXT"
   "usage|TORVANIX /FROBNICATE > USAGE.TXT"
   "v86|V86TEST --check > V86.TXT"
@@ -130,6 +131,7 @@ instructions 1
 software 1
 bench 0
 eval 0
+probe 0
 help 0
 usage 2
 v86 2"
@@ -158,6 +160,14 @@ grep -q '^software  4001:8000000000000000$' "$work/eval.txt" || {
   fail "EVAL.TXT lacks the software unit's sum:"
   cat "$work/eval.txt"
 }
+# --eval --probe, the probe's name as a failed probe's replay line quotes it: that probe,
+# from its state, judged as the check judges it (FFREE, which DOSBox gets right).
+dos_text "$drive/PROBE.TXT" >"$work/probe.txt"
+if [ "$(head -n 1 "$work/probe.txt")" != "ffree: ST(1) empty" ] ||
+   [ "$(tail -n 1 "$work/probe.txt")" != "exact" ]; then
+  fail "PROBE.TXT is not the probe's replay:"
+  cat "$work/probe.txt"
+fi
 # --bench on the software unit: the clock it is timed by, then 24 loops, each with its result.
 dos_text "$drive/BENCH.TXT" >"$work/bench.txt"
 if ! grep -q '^clock: ' "$work/bench.txt" || [ "$(grep -cE '^[a-z ]+ +(Single|Double) +[0-9]+ .* ns$' \

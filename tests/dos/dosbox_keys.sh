@@ -38,9 +38,11 @@ printf '%s\r\n' "@ECHO OFF" "IF ERRORLEVEL 131 GOTO other" "IF ERRORLEVEL 130 GO
   "ECHO %1 130 >> LEVELS.TXT" "GOTO end" ":other" "ECHO %1 other >> LEVELS.TXT" ":end" \
   >"$drive/LEVEL.BAT"
 
-# The X server, on a display it picks itself.
+# The X server, on a display it picks itself, kept as it is between the sessions (by default
+# it resets when its last client leaves, and a DOSBox that comes then finds no server and
+# falls back to SDL's text-mode drivers, with no window to send keys to).
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.out"; exit 1; }
@@ -65,7 +67,7 @@ session() {
   local arguments=(-c "mount c $drive" -c "c:")
   IFS=';' read -ra list <<<"$commands"
   for command in "${list[@]}"; do arguments+=(-c "$command"); done
-  SDL_AUDIODRIVER=dummy timeout 300 dosbox "${arguments[@]}" -c exit >"$out/dosbox-$runs.out" 2>&1 &
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 300 dosbox "${arguments[@]}" -c exit >"$out/dosbox-$runs.out" 2>&1 &
   local dosbox=$!
   pids+=($dosbox)
   local window=""
