@@ -1,7 +1,8 @@
 // Arbitrary DOS command tails, split into the program's arguments as the DOS program splits
-// them: no quote is left in an argument, every option is in lower case, the split of the
-// arguments written back as a tail (quoted where they hold a blank) is the same arguments,
-// and the command line reads them (a refusal in one line of printable text).
+// them: a quote is left in an argument only where the other kind of quote held it, every
+// option is in lower case, the split of the arguments written back as a tail (quoted where
+// they hold a blank or a quote) is the same arguments, and the command line reads them (a
+// refusal in one line of printable text).
 //
 // Input: the command tail, as DOS passes it after the program's name.
 #include <string>
@@ -15,20 +16,33 @@
 namespace torvanix::fuzzing {
 namespace {
 
+// Returns argument as a word of a tail: as it is, or in double quotes where it holds a blank
+// or a quote, each double quote in it in single quotes between two such stretches.
+std::string WordOf(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\r\n\"'") == std::string::npos) {
+    return argument;
+  }
+  std::string word = "\"";
+  for (const char c : argument) word += c == '"' ? std::string("\"'\"'\"") : std::string(1, c);
+  return word + "\"";
+}
+
 // Returns arguments written as a tail that splits into them again.
 std::string TailOf(const std::vector<std::string>& arguments) {
   std::string tail;
-  for (const std::string& argument : arguments) {
-    const bool quoted = argument.empty() || argument.find_first_of(" \t\r\n") != std::string::npos;
-    tail += quoted ? " \"" + argument + "\"" : " " + argument;
-  }
+  for (const std::string& argument : arguments) tail += " " + WordOf(argument);
   return tail;
 }
 
 void CheckTail(std::string_view tail) {
   const std::vector<std::string> arguments = bare::DosArguments(tail);
   for (const std::string& argument : arguments) {
-    Require(argument.find('"') == std::string::npos, "no quote is left in an argument");
+    for (const char quote : {'"', '\''}) {
+      const char other = quote == '"' ? '\'' : '"';
+      Require(argument.find(quote) == std::string::npos ||
+                  tail.find(other) != std::string_view::npos,
+              "a quote is left only where the other kind held it");
+    }
     if (argument.starts_with("-")) {
       for (const char c : argument) Require(c < 'A' || c > 'Z', "an option is in lower case");
     }
